@@ -1,0 +1,12 @@
+// The boot scene: logo in and out, then the load of every pack.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t BootFirstTick = 0;
+constexpr int32_t BootLogoIn = 1;
+constexpr int32_t BootLogoOut = 2;
+constexpr int32_t BootLoading = 3;
+
+extern int32_t bootPhase;
+extern int32_t logoAlpha;

@@ -1,0 +1,6 @@
+#include "frontend/menu.h"
+
+MenuScreen menuScreen;
+
+void updateGameMenu() {}
+void drawGameMenu() {}

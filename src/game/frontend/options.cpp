@@ -1,0 +1,7 @@
+#include "frontend/options.h"
+
+OptionsScreen optionsScreen;
+
+void openOptions() { optionsScreen = OptionsScreen{}; }
+void updateOptions() {}
+void drawOptions() {}

@@ -1,0 +1,16 @@
+// The title scene: fade in, wait for the player, fade out, new game.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t TitleFadeIn = 0;
+constexpr int32_t TitleWaiting = 1;
+constexpr int32_t TitleFadeOut = 2;
+
+extern int32_t titleAlpha;
+extern int32_t titlePhase;
+extern int32_t titleStartRequested;
+
+void resetTitleFade();
+void updateTitle();
+void drawTitle();

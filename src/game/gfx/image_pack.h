@@ -1,0 +1,23 @@
+// Image packs (.tad): a text header of image lengths, then the image files
+// back to back. The load sequence fills the eleven banks after the logo.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct SpriteBank;
+
+constexpr size_t PackBufferSize = 134217728;  // at most this much of a pack is read
+constexpr int MaxPackImages = 128;
+constexpr size_t ImageBufferSize = 67108864;  // largest image
+constexpr size_t FieldBufferSize = 1023;      // longest header field before its "q"
+
+// Reads a pack by its game path and fills the bank's slots 0 to N - 1.
+void loadImagePack(std::string_view gamePath, SpriteBank& bank);
+
+// The same from bytes already in memory; name is used in warnings.
+void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name, SpriteBank& bank);
+
+void drawLoadingFrame();
+void loadAllPacks();

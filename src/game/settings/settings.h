@@ -1,0 +1,25 @@
+// The settings file: three volumes and fifteen progress marks as a shifted
+// text in a 2048-byte file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct ProgressMarks {
+    uint8_t gameOverMarks[3] = {};
+    uint8_t eventMarks[6] = {};
+    uint8_t chapterMarks[6] = {};
+};
+
+extern ProgressMarks progressMarks;
+
+constexpr size_t SettingsFileSize = 2048;
+constexpr const char* SettingsPath = "system\\system.rec";
+
+void readSettings();
+void writeSettings();
+
+// The file image for the current volumes and marks (SettingsFileSize bytes).
+void encodeSettings(uint8_t image[SettingsFileSize]);
+// Applies a file's bytes to the volumes and marks, as readSettings does.
+void decodeSettings(const uint8_t* bytes, size_t size);

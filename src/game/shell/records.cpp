@@ -1,0 +1,64 @@
+#include "shell/records.h"
+
+#include "audio/channels.h"
+#include "audio/sound.h"
+#include "frontend/boot.h"
+#include "frontend/menu.h"
+#include "frontend/options.h"
+#include "frontend/title.h"
+#include "gfx/device.h"
+#include "gfx/sprite.h"
+#include "input/input.h"
+#include "settings/settings.h"
+#include "shell/scene.h"
+#include "story/game_over.h"
+#include "world/hotspots.h"
+#include "world/state.h"
+
+static void resetBanks()
+{
+    SpriteBank* banks[] = {&loadBank,    &cursorBank, &blackBank,  &titleBank, &gamemapBank, &girlwalkBank,
+                           &mapobjBank, &dialogBank, &standBank, &cgBank,    &optionBank,  &logoBank};
+    for (SpriteBank* bank : banks)
+        *bank = SpriteBank{};
+    clearTextureStore();
+}
+
+static void resetSound()
+{
+    for (SoundSlot& slot : soundSlots) {
+        if (slot.buffer != nullptr)
+            platform::releaseSoundBuffer(slot.buffer);
+        slot = SoundSlot{};
+    }
+    soundFileName[0] = '\0';
+    audioSettings = AudioSettings{};
+    soundRequestLog.clear();
+}
+
+void resetAllRecords()
+{
+    currentScene = SceneBoot;
+    sceneInitialised = 0;
+    inputState = InputState{};
+    actionFlags = ActionFlags{};
+    gfxDevice.sceneOpen = false;
+    gfxDevice.destBlend = BlendInvSrcAlpha;
+    gfxDevice.presentCount = 0;
+    resetBanks();
+    resetSound();
+    progressMarks = ProgressMarks{};
+    bootPhase = BootFirstTick;
+    logoAlpha = 0;
+    titleAlpha = 0;
+    titlePhase = 0;
+    titleStartRequested = 0;
+    optionsScreen = OptionsScreen{};
+    menuScreen = MenuScreen{};
+    gameState = GameState{};
+    playerState = PlayerState{};
+    for (Hotspot& row : hotspots)
+        row = Hotspot{};
+    hotspotCount = 0;
+    gameOverScreen = GameOverScreen{};
+}

@@ -1,0 +1,3 @@
+#include "story/progression.h"
+
+void advanceStory() {}

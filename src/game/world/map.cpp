@@ -1,0 +1,3 @@
+#include "world/map.h"
+
+void updateMap() {}

@@ -1,0 +1,93 @@
+#include "world/state.h"
+
+#include "frontend/menu.h"
+#include "gfx/device.h"
+#include "shell/scene.h"
+#include "draw/map_scene.h"
+#include "story/game_over.h"
+#include "world/hotspots.h"
+#include "world/map.h"
+
+GameState gameState;
+PlayerState playerState;
+
+// The fields newGame and restartChapter set alike; Actors are zeroed whole
+// and then given their non-zero slots.
+static void resetSharedFields(GameState& game)
+{
+    game.mapPhase = 0;
+    game.scrollX = 0.0f;
+    game.textRect = TextRect{};
+    game.scriptLine = 0;
+    game.typedChars = 0;
+    game.struggle = Actor{};
+    game.catchCount = 0;
+    for (Actor& icon : game.catchIcons)
+        icon = Actor{};
+    game.popupId = 0;
+    game.menuOpen = 0;
+    game.menuIconHover = 0;
+    game.glow = Actor{};
+    game.glow.alpha = 255;
+    game.banner = Actor{};
+    game.banner.x = 10.0f;
+    game.apparitionA = Actor{};
+    game.apparitionB = Actor{};
+    game.apparitionB.alpha = 150;
+    game.apparitionB.timer = 1;
+    game.grabState = 0;
+    game.ghost = Actor{};
+    game.ghost.velocity = 1.0f;
+    game.menuPage = 0;
+}
+
+void newGame(GameState& game)
+{
+    resetSharedFields(game);
+    game.fadeAlpha = 255;
+    game.room = 0;
+    game.dialogueActive = 1;
+}
+
+void restartChapter(GameState& game)
+{
+    resetSharedFields(game);
+    game.dialogueActive = 0;
+    resetPlayer();
+    resetHotspots();
+}
+
+void resetPlayer()
+{
+    playerState.body = Actor{};
+    playerState.body.x = 80.0f;
+    playerState.body.speed = 2.0f;
+    playerState.picture = 0;
+    playerState.motion = 0;
+    playerState.facingLeft = 0;
+}
+
+void runGameScene()
+{
+    if (sceneInitialised == 0) {
+        resetPlayer();
+        resetHotspots();
+        sceneInitialised = 1;
+    }
+    beginFrame();
+    // The choice is made once, from the values before any update runs.
+    const bool menuOpen = gameState.menuOpen == 1;
+    const bool mapShown = gameState.popupId == 0;
+    const bool gameOverShown = gameState.popupId > 0;
+    if (menuOpen) {
+        updateGameMenu();
+        drawMapScene();
+    } else if (mapShown) {
+        updateMap();
+        drawMapScene();
+    } else if (gameOverShown) {
+        updateGameOver();
+        drawGameOver();
+    }
+    endFrame();
+}

@@ -1,0 +1,132 @@
+// The game's only door to the operating system. Everything here is plain C++;
+// the implementations under src/platform/ are the only files that include SDL.
+//
+// Two backends implement it: the SDL one (a real window, sound, keyboard and
+// mouse) and the headless one (no window, a silent mixer, input from a
+// script). Image decoding, glyphs and files work the same in both.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---- Clock ---------------------------------------------------------------
+
+// Milliseconds since the process started, or the fixed value of --seed.
+uint32_t tickCount();
+
+// ---- Files -----------------------------------------------------------------
+// Game paths are written the game's way, with backslashes ("pic\\load.tad",
+// "sound\\se\\1.wav", "system\\system.rec"). Data paths resolve under the data
+// directory, save paths under the save directory.
+
+// Reads at most maxBytes of a data file. False when it cannot be opened.
+bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes);
+
+// Reads at most maxBytes of a save file. False when it cannot be opened.
+bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes);
+
+// Replaces a save file atomically (temporary file in the same folder, flushed,
+// renamed), creating its folder when missing. False when it could not be
+// written; the old file is then untouched.
+bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size);
+
+// The real path a game path stands for (for messages naming a file).
+std::string dataFilePath(std::string_view gamePath);
+std::string saveFilePath(std::string_view gamePath);
+
+// ---- Input -----------------------------------------------------------------
+
+// The keyboard as 256 bytes indexed by DirectInput key code, bit 7 set = down.
+// Every key reads up while the window lacks focus.
+void readKeyboard(uint8_t keys[256]);
+
+// Cursor in client pixels of the 959 by 539 picture (already mapped through
+// the window's scaling; may lie outside it), and the left button.
+void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
+
+// ---- Presentation ----------------------------------------------------------
+
+// Shows a finished ARGB frame (alpha in the top byte; shown opaque).
+void presentFrame(const uint32_t* argb, int width, int height);
+
+// True once after the backend lost its presentation resources and rebuilt
+// them; the game then restores its device state.
+bool presentationWasReset();
+
+// ---- Images ----------------------------------------------------------------
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;  // width * height pixels, row by row, straight alpha
+};
+
+// Decodes an image file held in memory, recognising its format by content
+// (PNG, JPEG, BMP, TGA, ...). False when it cannot be decoded.
+bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
+
+// Writes an ARGB picture as a PNG file at a real path. False on failure.
+bool writePng(const std::string& path, const uint32_t* argb, int width, int height);
+
+// ---- Glyphs ----------------------------------------------------------------
+
+struct GlyphBitmap {
+    int width = 0;       // coverage bitmap size
+    int height = 0;
+    int offsetX = 0;     // from the pen position to the bitmap's left edge
+    int offsetY = 0;     // from the line's top to the bitmap's top edge
+    int advance = 0;     // pen advance in pixels
+    std::vector<uint8_t> coverage;  // width * height, 0..255
+};
+
+// Opens the text face: a Song/Ming-style serif when installed, else a bold
+// serif, at the given cell height. False when no face could be found.
+bool openTextFace(int cellHeight, bool bold);
+void closeTextFace();
+
+// Renders one character of the open face. False when the face lacks it.
+bool renderGlyph(char32_t character, GlyphBitmap& glyph);
+
+// Height of one line of the open face in pixels.
+int textLineHeight();
+
+// ---- Sound -----------------------------------------------------------------
+
+struct PcmFormat {
+    uint16_t channels = 0;        // 1 or 2
+    uint32_t samplesPerSecond = 0;
+    uint16_t bitsPerSample = 0;   // 8 (unsigned) or 16 (signed)
+    uint16_t blockAlign = 0;
+};
+
+using SoundBuffer = struct MixerVoice*;
+
+// Opens the sound output. False when there is none (the game runs silent,
+// but buffers can still be created and played into the silent mixer).
+bool openSoundDevice();
+void closeSoundDevice();
+
+// Makes a stopped buffer at position 0 from PCM data; null on failure.
+SoundBuffer createSoundBuffer(const PcmFormat& format, const uint8_t* data, size_t size);
+void releaseSoundBuffer(SoundBuffer buffer);
+bool playSoundBuffer(SoundBuffer buffer, bool looping);
+void stopSoundBuffer(SoundBuffer buffer);
+bool rewindSoundBuffer(SoundBuffer buffer);
+// Volume in hundredths of a decibel, 0 full, negative quieter; never above 0 dB.
+void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDb);
+
+// ---- Messages --------------------------------------------------------------
+
+// A modal message box when a display exists; the same text always goes to
+// standard error.
+void showMessage(std::string_view text, std::string_view caption);
+
+// One line to standard error, for warnings about files and devices.
+void warn(std::string_view text);
+
+}  // namespace platform
