@@ -4,4 +4,3 @@ GameOverScreen gameOverScreen;
 
 void resetGameOver(GameOverScreen& screen) { screen = GameOverScreen{}; }
 void updateGameOver() {}
-void drawGameOver() {}

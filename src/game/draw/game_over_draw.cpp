@@ -1,0 +1,3 @@
+#include "story/game_over.h"
+
+void drawGameOver() {}

@@ -1,0 +1,7 @@
+#include "platform/platform.h"
+
+namespace platform {
+
+uint32_t tickCount() { return 0; }
+
+}  // namespace platform

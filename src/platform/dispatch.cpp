@@ -1,0 +1,35 @@
+// Routes the calls that differ between the window and the headless runner.
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+Backend activeBackend = Backend::Headless;
+
+void readKeyboard(uint8_t keys[256])
+{
+    if (activeBackend == Backend::Window)
+        sdl::readKeyboard(keys);
+    else
+        headless::readKeyboard(keys);
+}
+
+void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
+{
+    if (activeBackend == Backend::Window)
+        sdl::readMouse(clientX, clientY, leftDown);
+    else
+        headless::readMouse(clientX, clientY, leftDown);
+}
+
+void presentFrame(const uint32_t* argb, int width, int height)
+{
+    if (activeBackend == Backend::Window)
+        sdl::presentFrame(argb, width, height);
+    else
+        headless::presentFrame(argb, width, height);
+}
+
+bool presentationWasReset() { return activeBackend == Backend::Window && sdl::presentationWasReset(); }
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/backend.h"
+
+namespace platform::headless {
+
+void readKeyboard(uint8_t keys[256])
+{
+    for (int k = 0; k < 256; ++k)
+        keys[k] = 0;
+}
+void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
+{
+    clientX = 0;
+    clientY = 0;
+    leftDown = false;
+}
+void presentFrame(const uint32_t*, int, int) {}
+
+}  // namespace platform::headless
