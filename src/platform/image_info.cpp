@@ -1,0 +1,96 @@
+#include "platform/image_info.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+uint32_t bigEndian(const uint8_t* p, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+uint32_t littleEndian(const uint8_t* p, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+bool startsWith(const uint8_t* bytes, size_t size, const char* magic, size_t length)
+{
+    return size >= length && std::memcmp(bytes, magic, length) == 0;
+}
+
+bool setSize(ImageInfo& info, const char* format, int64_t width, int64_t height)
+{
+    info.format = format;
+    info.width = width > 0 && width <= 0x7FFFFFFF ? static_cast<int>(width) : 0;
+    info.height = height > 0 && height <= 0x7FFFFFFF ? static_cast<int>(height) : 0;
+    return info.width > 0 && info.height > 0;
+}
+
+// Walks the JPEG markers to the first start-of-frame, which holds the size.
+bool readJpegInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
+{
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const size_t length = bigEndian(bytes + at + 2, 2);
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (at + 9 > size)
+                return false;
+            return setSize(info, "JPEG", bigEndian(bytes + at + 7, 2), bigEndian(bytes + at + 5, 2));
+        }
+        if (length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
+{
+    info = ImageInfo{};
+    if (startsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8)) {
+        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+            return false;
+        return setSize(info, "PNG", bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4));
+    }
+    if (startsWith(bytes, size, "\xFF\xD8\xFF", 3))
+        return readJpegInfo(bytes, size, info);
+    if (startsWith(bytes, size, "BM", 2)) {
+        if (size < 26)
+            return false;
+        const uint32_t headerSize = littleEndian(bytes + 14, 4);
+        if (headerSize == 12)
+            return setSize(info, "BMP", littleEndian(bytes + 18, 2), littleEndian(bytes + 20, 2));
+        if (headerSize < 40)
+            return false;
+        const int32_t height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
+        return setSize(info, "BMP", static_cast<int32_t>(littleEndian(bytes + 18, 4)), std::abs(int64_t{height}));
+    }
+    if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6)) {
+        if (size < 10)
+            return false;
+        return setSize(info, "GIF", littleEndian(bytes + 6, 2), littleEndian(bytes + 8, 2));
+    }
+    return false;
+}
+
+}  // namespace platform

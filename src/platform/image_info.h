@@ -1,0 +1,19 @@
+// What an image file is, read from its first bytes without decoding it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+struct ImageInfo {
+    const char* format = "unknown";  // "PNG", "JPEG", "BMP", "GIF"
+    int width = 0;
+    int height = 0;
+};
+
+// True when the bytes start like a PNG, JPEG, BMP or GIF file whose size can
+// be read; fills the format and the stated width and height.
+bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info);
+
+}  // namespace platform
