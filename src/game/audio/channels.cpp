@@ -1,11 +1,84 @@
 #include "audio/channels.h"
 
+#include <cstdio>
+#include <limits>
+
+#include "audio/sound.h"
+
 AudioSettings audioSettings;
 std::vector<std::string> soundRequestLog;
 
-void playMusic(int32_t number) { soundRequestLog.push_back("music " + std::to_string(number)); }
-void playEffect(int32_t number) { soundRequestLog.push_back("effect " + std::to_string(number)); }
-void playVoice(int32_t number) { soundRequestLog.push_back("voice " + std::to_string(number)); }
-void stopMusic() { soundRequestLog.push_back("stopMusic"); }
-void applyChannelVolume(Channel) {}
-int32_t attenuationFor(int32_t volume) { return (volume - 100) * 30; }
+namespace {
+
+struct ChannelRule {
+    const char* fileFormat;
+    bool looping;
+    const char* requestName;
+};
+
+constexpr ChannelRule channelRules[3] = {
+    {"sound\\bgm\\%d.wav", true, "music"},
+    {"sound\\se\\%d.wav", false, "effect"},
+    {"sound\\voice\\%d.wav", false, "voice"},
+};
+
+platform::SoundBuffer channelBuffer(Channel channel)
+{
+    int32_t slot = audioSettings.channelSlot[channel];
+    return slot == -1 ? nullptr : soundSlots[slot].buffer;
+}
+
+void stopAndRewind(Channel channel)
+{
+    platform::SoundBuffer buffer = channelBuffer(channel);
+    if (buffer == nullptr)
+        return;
+    platform::stopSoundBuffer(buffer);
+    platform::rewindSoundBuffer(buffer);
+}
+
+// Stops the channel's sound, loads sound number into a slot and starts it.
+void playOnChannel(Channel channel, int32_t number)
+{
+    const ChannelRule& rule = channelRules[channel];
+    soundRequestLog.push_back(std::string(rule.requestName) + " " + std::to_string(number));
+    stopAndRewind(channel);
+    std::snprintf(soundFileName, sizeof soundFileName, rule.fileFormat, number);
+    audioSettings.channelSlot[channel] = loadSoundIntoSlot(audioSettings.channelSlot[channel]);
+    platform::SoundBuffer buffer = channelBuffer(channel);
+    if (buffer == nullptr)
+        return;
+    if (platform::rewindSoundBuffer(buffer))
+        platform::playSoundBuffer(buffer, rule.looping);
+    platform::setSoundBufferVolume(buffer, attenuationFor(audioSettings.volume[channel]));
+}
+
+}  // namespace
+
+void playMusic(int32_t number) { playOnChannel(ChannelMusic, number); }
+void playEffect(int32_t number) { playOnChannel(ChannelEffect, number); }
+void playVoice(int32_t number) { playOnChannel(ChannelVoice, number); }
+
+void stopMusic()
+{
+    soundRequestLog.push_back("stopMusic");
+    stopAndRewind(ChannelMusic);
+}
+
+void applyChannelVolume(Channel channel)
+{
+    platform::SoundBuffer buffer = channelBuffer(channel);
+    if (buffer != nullptr)
+        platform::setSoundBufferVolume(buffer, attenuationFor(audioSettings.volume[channel]));
+}
+
+// (volume - 100) * 30, held to the 32-bit range for hand-edited volumes.
+int32_t attenuationFor(int32_t volume)
+{
+    int64_t attenuation = (int64_t{volume} - 100) * 30;
+    if (attenuation > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (attenuation < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(attenuation);
+}

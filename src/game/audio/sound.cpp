@@ -1,14 +1,211 @@
 #include "audio/sound.h"
 
+#include <cstring>
+#include <string>
+
 SoundSlot soundSlots[SlotCount];
 char soundFileName[256] = {};
 
-bool parseWave(const uint8_t*, size_t, WaveData&, const char*& reason)
+namespace {
+
+// The device exists; when it does not the game runs silent but still loads.
+bool soundDeviceOpen = false;
+
+// A chunk header: its identifier, declared size and where its data starts.
+struct ChunkHeader {
+    char id[4] = {};
+    uint32_t size = 0;
+    uint64_t dataStart = 0;
+};
+
+uint16_t readU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
+uint32_t readU32(const uint8_t* at)
 {
-    reason = "not implemented";
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16) |
+           (static_cast<uint32_t>(at[3]) << 24);
+}
+
+// Reads the chunk header at offset; false when fewer than 8 bytes remain.
+bool readChunkHeader(const uint8_t* bytes, size_t size, uint64_t offset, ChunkHeader& chunk)
+{
+    if (offset > size || size - offset < 8)
+        return false;
+    std::memcpy(chunk.id, bytes + offset, 4);
+    chunk.size = readU32(bytes + offset + 4);
+    chunk.dataStart = offset + 8;
+    return true;
+}
+
+// Where the chunk after this one starts: its data, then a pad byte when odd.
+uint64_t chunkEnd(const ChunkHeader& chunk) { return chunk.dataStart + chunk.size + (chunk.size & 1u); }
+
+bool hasId(const char id[4], const char* wanted) { return std::memcmp(id, wanted, 4) == 0; }
+
+// Finds the first top-level RIFF chunk of form type "WAVE".
+bool findWaveForm(const uint8_t* bytes, size_t size, ChunkHeader& form)
+{
+    uint64_t offset = 0;
+    while (readChunkHeader(bytes, size, offset, form)) {
+        if (hasId(form.id, "RIFF") && form.dataStart + 4 <= size && hasId(reinterpret_cast<const char*>(bytes + form.dataStart), "WAVE"))
+            return true;
+        offset = chunkEnd(form);
+    }
     return false;
 }
-int32_t initSound() { return 0; }
-int32_t loadSoundIntoSlot(int32_t) { return -1; }
-int32_t stopAllSounds() { return 1; }
-int32_t shutdownSound() { return 1; }
+
+// Searches the chunks from offset up to the end of the form for id.
+bool findChunk(const uint8_t* bytes, size_t size, uint64_t offset, uint64_t formEnd, const char* id, ChunkHeader& chunk)
+{
+    while (offset < formEnd && readChunkHeader(bytes, size, offset, chunk)) {
+        if (hasId(chunk.id, id))
+            return true;
+        offset = chunkEnd(chunk);
+    }
+    return false;
+}
+
+// The 18 bytes of the format, read from the start of the chunk's data
+// whatever its size (a 16-byte PCM format chunk lends two bytes of the next).
+bool readFormat(const uint8_t* bytes, size_t size, uint64_t at, WaveData& wave, const char*& reason)
+{
+    if (at > size || size - at < 18) {
+        reason = "the format is cut short";
+        return false;
+    }
+    const uint8_t* format = bytes + at;
+    wave.formatTag = readU16(format);
+    wave.channels = readU16(format + 2);
+    wave.samplesPerSecond = readU32(format + 4);
+    wave.blockAlign = readU16(format + 12);
+    wave.bitsPerSample = readU16(format + 14);
+    // The file's own average rate is ignored and recomputed.
+    wave.averageBytesPerSecond = wave.samplesPerSecond * wave.blockAlign;
+    if (wave.formatTag != 1) {
+        reason = "the first chunk is not a PCM format";
+        return false;
+    }
+    if (wave.channels == 0 || wave.samplesPerSecond == 0 || wave.blockAlign == 0 || wave.bitsPerSample == 0) {
+        reason = "the format has no channels, rate, block size or sample size";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseWave(const uint8_t* bytes, size_t size, WaveData& wave, const char*& reason)
+{
+    wave = WaveData{};
+    ChunkHeader form;
+    if (!findWaveForm(bytes, size, form)) {
+        reason = "no RIFF WAVE form";
+        return false;
+    }
+    ChunkHeader format;
+    if (!readChunkHeader(bytes, size, form.dataStart + 4, format)) {
+        reason = "the form holds no chunk";
+        return false;
+    }
+    if (!readFormat(bytes, size, format.dataStart, wave, reason))
+        return false;
+    ChunkHeader data;
+    if (!findChunk(bytes, size, chunkEnd(format), form.dataStart + form.size, "data", data)) {
+        reason = "no data chunk";
+        return false;
+    }
+    uint64_t held = size - data.dataStart;
+    wave.samples = bytes + data.dataStart;
+    wave.sampleBytes = static_cast<size_t>(data.size < held ? data.size : held);
+    wave.dataCutShort = data.size > held;
+    return true;
+}
+
+int32_t initSound()
+{
+    for (SoundSlot& slot : soundSlots)
+        slot = SoundSlot{};
+    soundDeviceOpen = platform::openSoundDevice();
+    if (!soundDeviceOpen) {
+        platform::warn("no sound output could be opened; the game runs silent");
+        return 0;
+    }
+    return 1;
+}
+
+// Gives a channel's slot back.
+static void freeSlot(int32_t slot)
+{
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    platform::releaseSoundBuffer(soundSlots[slot].buffer);
+    soundSlots[slot] = SoundSlot{};
+}
+
+static int32_t lowestFreeSlot()
+{
+    for (int32_t slot = 0; slot < SlotCount; ++slot)
+        if (soundSlots[slot].inUse == 0)
+            return slot;
+    return -1;
+}
+
+static void warnAboutSoundFile(const char* problem)
+{
+    platform::warn(platform::dataFilePath(soundFileName) + ": " + problem);
+}
+
+int32_t loadSoundIntoSlot(int32_t previousSlot)
+{
+    freeSlot(previousSlot);
+    int32_t slot = lowestFreeSlot();
+    if (slot < 0) {
+        platform::warn(std::string("all sound slots are in use; ") + soundFileName + " is not played");
+        return -1;
+    }
+    std::vector<uint8_t> bytes;
+    if (!platform::readDataFile(soundFileName, SIZE_MAX, bytes)) {
+        warnAboutSoundFile("cannot be read");
+        return -1;
+    }
+    WaveData wave;
+    const char* reason = "";
+    if (!parseWave(bytes.data(), bytes.size(), wave, reason)) {
+        warnAboutSoundFile(reason);
+        return -1;
+    }
+    if (wave.dataCutShort)
+        warnAboutSoundFile("the data chunk is cut short; playing what it holds");
+    platform::PcmFormat format{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
+    soundSlots[slot].buffer = platform::createSoundBuffer(format, wave.samples, wave.sampleBytes);
+    if (soundSlots[slot].buffer == nullptr) {
+        warnAboutSoundFile("the sound format cannot be played");
+        return -1;
+    }
+    soundSlots[slot].inUse = 1;
+    return slot;
+}
+
+int32_t stopAllSounds()
+{
+    for (SoundSlot& slot : soundSlots) {
+        if (slot.buffer == nullptr)
+            continue;
+        platform::stopSoundBuffer(slot.buffer);
+        platform::rewindSoundBuffer(slot.buffer);
+    }
+    return 1;
+}
+
+int32_t shutdownSound()
+{
+    stopAllSounds();
+    for (SoundSlot& slot : soundSlots) {
+        platform::releaseSoundBuffer(slot.buffer);
+        slot.buffer = nullptr;
+    }
+    if (soundDeviceOpen)
+        platform::closeSoundDevice();
+    soundDeviceOpen = false;
+    return 1;
+}

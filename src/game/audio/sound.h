@@ -22,11 +22,12 @@ struct WaveData {
     uint16_t formatTag = 0;
     uint16_t channels = 0;
     uint32_t samplesPerSecond = 0;
-    uint32_t averageBytesPerSecond = 0;
+    uint32_t averageBytesPerSecond = 0;  // recomputed: samplesPerSecond * blockAlign
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
     const uint8_t* samples = nullptr;  // points into the parsed bytes
-    size_t sampleBytes = 0;
+    size_t sampleBytes = 0;            // what the file holds of the data chunk
+    bool dataCutShort = false;         // the data chunk declares more than that
 };
 
 // Parses a WAV file held in memory. False when the loader would reject it;

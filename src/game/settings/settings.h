@@ -15,6 +15,16 @@ extern ProgressMarks progressMarks;
 
 constexpr size_t SettingsFileSize = 2048;
 constexpr const char* SettingsPath = "system\\system.rec";
+// Every character of the text is stored plus this byte value (modulo 256).
+// No character the writer uses maps to a zero byte.
+constexpr uint8_t SettingsByteOffset = 0x3C;
+
+// Whether the last write failed, so a failing disk warns once, not per write.
+struct SettingsWriteState {
+    bool failing = false;
+};
+
+extern SettingsWriteState settingsWriteState;
 
 void readSettings();
 void writeSettings();

@@ -48,6 +48,7 @@ void resetAllRecords()
     resetBanks();
     resetSound();
     progressMarks = ProgressMarks{};
+    settingsWriteState = SettingsWriteState{};
     bootPhase = BootFirstTick;
     logoAlpha = 0;
     titleAlpha = 0;

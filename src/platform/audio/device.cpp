@@ -1,14 +1,214 @@
-#include "platform/platform.h"
+// Sound buffers and the SDL audio device. The tick thread changes buffers
+// under voiceTableLock; the audio callback holds it only to copy the playing
+// voices out and to write their positions back, and mixes in between.
+#include <SDL.h>
+
+#include <mutex>
+
+#include "platform/audio/mixer.h"
+#include "platform/backend.h"
 
 namespace platform {
 
-bool openSoundDevice() { return false; }
-void closeSoundDevice() {}
-SoundBuffer createSoundBuffer(const PcmFormat&, const uint8_t*, size_t) { return nullptr; }
-void releaseSoundBuffer(SoundBuffer) {}
-bool playSoundBuffer(SoundBuffer, bool) { return false; }
-void stopSoundBuffer(SoundBuffer) {}
-bool rewindSoundBuffer(SoundBuffer) { return false; }
-void setSoundBufferVolume(SoundBuffer, int32_t) {}
+namespace {
+
+constexpr size_t MaxVoices = 32;
+
+// A buffer released while a pass may still read it, freed once that pass ends.
+struct RetiredVoice {
+    MixerVoice* voice = nullptr;
+    uint64_t freeAfterPass = 0;
+};
+
+struct VoiceSnapshot {
+    MixerVoice* voice = nullptr;
+    uint32_t serial = 0;
+};
+
+std::mutex voiceTableLock;
+MixerVoice* voiceTable[MaxVoices] = {};
+std::vector<RetiredVoice> retiredVoices;
+uint64_t passesStarted = 0;
+uint64_t passesFinished = 0;
+SDL_AudioDeviceID outputDevice = 0;
+
+// Frees the retired buffers no pass can still be reading. Caller holds the lock.
+void freeFinishedRetirees(std::vector<MixerVoice*>& toDelete)
+{
+    std::erase_if(retiredVoices, [&](const RetiredVoice& retired) {
+        if (retired.freeAfterPass > passesFinished)
+            return false;
+        toDelete.push_back(retired.voice);
+        return true;
+    });
+}
+
+void deleteVoices(const std::vector<MixerVoice*>& voices)
+{
+    for (MixerVoice* voice : voices)
+        delete voice;
+}
+
+void audioCallback(void*, Uint8* stream, int length)
+{
+    runMixPass(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * DeviceChannels));
+}
+
+}  // namespace
+
+void runMixPass(float* out, size_t frameCount)
+{
+    VoiceSnapshot taken[MaxVoices];
+    VoiceView views[MaxVoices];
+    size_t count = 0;
+    {
+        std::lock_guard hold(voiceTableLock);
+        ++passesStarted;
+        for (MixerVoice* voice : voiceTable) {
+            if (voice == nullptr || !voice->playing)
+                continue;
+            taken[count] = {voice, voice->serial};
+            views[count] = {voice->frames.data(), voice->frameCount, voice->position,
+                            voice->playing, voice->looping, voice->gain};
+            ++count;
+        }
+    }
+    mixVoices(views, count, out, frameCount);
+    std::lock_guard hold(voiceTableLock);
+    for (size_t i = 0; i < count; ++i) {
+        // A play, stop or rewind during the pass wins over the pass's progress.
+        if (taken[i].voice->serial != taken[i].serial)
+            continue;
+        taken[i].voice->position = views[i].position;
+        taken[i].voice->playing = views[i].playing;
+    }
+    ++passesFinished;
+}
+
+bool openSoundDevice()
+{
+    if (activeBackend == Backend::Headless)
+        return false;
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Gloamhall-Demo");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = DeviceRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = DeviceChannels;
+    wanted.samples = DeviceBufferFrames;
+    wanted.callback = audioCallback;
+    // No allowed changes: SDL converts to whatever the hardware takes.
+    outputDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (outputDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(outputDevice, 0);
+    return true;
+}
+
+void closeSoundDevice()
+{
+    if (outputDevice == 0)
+        return;
+    SDL_CloseAudioDevice(outputDevice);  // returns after the last callback
+    outputDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::vector<MixerVoice*> toDelete;
+    {
+        std::lock_guard hold(voiceTableLock);
+        passesFinished = passesStarted;
+        freeFinishedRetirees(toDelete);
+    }
+    deleteVoices(toDelete);
+}
+
+SoundBuffer createSoundBuffer(const PcmFormat& format, const uint8_t* data, size_t size)
+{
+    auto* voice = new MixerVoice;
+    if (!convertToDeviceFrames(format, data, size, voice->frames)) {
+        delete voice;
+        return nullptr;
+    }
+    voice->frameCount = voice->frames.size() / DeviceChannels;
+    std::vector<MixerVoice*> toDelete;
+    bool placed = false;
+    {
+        std::lock_guard hold(voiceTableLock);
+        freeFinishedRetirees(toDelete);
+        for (MixerVoice*& entry : voiceTable) {
+            if (entry == nullptr) {
+                entry = voice;
+                placed = true;
+                break;
+            }
+        }
+    }
+    deleteVoices(toDelete);
+    if (!placed) {
+        delete voice;
+        return nullptr;
+    }
+    return voice;
+}
+
+void releaseSoundBuffer(SoundBuffer buffer)
+{
+    if (buffer == nullptr)
+        return;
+    std::vector<MixerVoice*> toDelete;
+    {
+        std::lock_guard hold(voiceTableLock);
+        for (MixerVoice*& entry : voiceTable)
+            if (entry == buffer)
+                entry = nullptr;
+        if (passesStarted == passesFinished)
+            toDelete.push_back(buffer);
+        else
+            retiredVoices.push_back({buffer, passesStarted});
+        freeFinishedRetirees(toDelete);
+    }
+    deleteVoices(toDelete);
+}
+
+bool playSoundBuffer(SoundBuffer buffer, bool looping)
+{
+    if (buffer == nullptr)
+        return false;
+    std::lock_guard hold(voiceTableLock);
+    buffer->playing = true;
+    buffer->looping = looping;
+    ++buffer->serial;
+    return true;
+}
+
+void stopSoundBuffer(SoundBuffer buffer)
+{
+    if (buffer == nullptr)
+        return;
+    std::lock_guard hold(voiceTableLock);
+    buffer->playing = false;
+    ++buffer->serial;
+}
+
+bool rewindSoundBuffer(SoundBuffer buffer)
+{
+    if (buffer == nullptr)
+        return false;
+    std::lock_guard hold(voiceTableLock);
+    buffer->position = 0;
+    ++buffer->serial;
+    return true;
+}
+
+void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDb)
+{
+    if (buffer == nullptr)
+        return;
+    float gain = gainForHundredthsOfDb(hundredthsOfDb);
+    std::lock_guard hold(voiceTableLock);
+    buffer->gain = gain;
+}
 
 }  // namespace platform
