@@ -1,8 +1,206 @@
-#include "shell/scene.h"
+// gloamhall: the command line, the backend, and the tick loop around
+// frameTick. With --headless the ticks run back to back on scripted input;
+// otherwise the window paces them every 15 ms.
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-int main()
+#include "audio/channels.h"
+#include "audio/sound.h"
+#include "gfx/device.h"
+#include "platform/backend.h"
+#include "platform/headless/input_feed.h"
+#include "platform/options.h"
+#include "platform/platform.h"
+#include "platform/sdl/window.h"
+#include "shell/scene.h"
+#include "shell/state_dump.h"
+
+#ifndef GLOAMHALL_VERSION
+#define GLOAMHALL_VERSION "0"
+#endif
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+struct Runner {
+    platform::RunOptions options;
+    platform::headless::InputFeed feed;
+    platform::headless::InputRecording recording;
+    std::FILE* stateOut = nullptr;
+    uint64_t ticksRun = 0;
+    int exitStatus = 0;
+};
+
+void fail(Runner& runner, int status, const std::string& message)
 {
-    for (int tick = 0; tick < 3; ++tick)
-        frameTick();
-    return 0;
+    std::fprintf(stderr, "gloamhall: %s\n", message.c_str());
+    if (runner.exitStatus == 0)
+        runner.exitStatus = status;
+}
+
+bool finished(const Runner& runner)
+{
+    return runner.exitStatus == ExitUsage || (runner.options.hasTicks && runner.ticksRun >= runner.options.ticks);
+}
+
+// Hands the script's input for this tick to the headless backend.
+bool holdScriptedInput(Runner& runner)
+{
+    platform::PolledInput input;
+    std::string error;
+    if (!platform::headless::nextTickInput(runner.feed, input, error)) {
+        fail(runner, ExitUsage, error);
+        return false;
+    }
+    if (runner.feed.hasSeed && !runner.options.hasSeed)
+        platform::fixTickCount(runner.feed.seed);
+    platform::headless::holdInput(input.keys, input.cursorX, input.cursorY, input.leftDown);
+    return true;
+}
+
+void writeOutputsOfTick(Runner& runner, int32_t presents)
+{
+    const platform::RunOptions& options = runner.options;
+    if (runner.stateOut != nullptr) {
+        const std::string hash = options.frameHash ? backBufferHash() : std::string();
+        const std::string line = stateDumpLine(runner.ticksRun, presents, hash) + "\n";
+        std::fwrite(line.data(), 1, line.size(), runner.stateOut);
+        std::fflush(runner.stateOut);
+    }
+    for (const platform::Screenshot& shot : options.screenshots) {
+        if (shot.tick != runner.ticksRun)
+            continue;
+        const bool written = gfxDevice.backBuffer.size() == size_t(BackBufferWidth) * BackBufferHeight &&
+                             platform::writePng(shot.path, gfxDevice.backBuffer.data(), BackBufferWidth,
+                                                BackBufferHeight);
+        if (!written)
+            fail(runner, ExitFailure, "cannot write the screenshot " + shot.path);
+    }
+}
+
+void runOneTick(Runner& runner)
+{
+    if (finished(runner)) {
+        platform::quitRequested = true;
+        return;
+    }
+    if (runner.options.headless && !holdScriptedInput(runner)) {
+        platform::quitRequested = true;
+        return;
+    }
+    soundRequestLog.clear();
+    const int32_t presentsBefore = gfxDevice.presentCount;
+    frameTick();
+    ++runner.ticksRun;
+    if (!runner.options.recordPath.empty())
+        platform::headless::recordTick(runner.recording, platform::lastPolledInput);
+    writeOutputsOfTick(runner, gfxDevice.presentCount - presentsBefore);
+    if (finished(runner))
+        platform::quitRequested = true;
+}
+
+bool openInput(Runner& runner)
+{
+    const std::string& path = runner.options.inputPath;
+    if (path.empty())
+        return true;
+    if (!runner.options.headless) {
+        fail(runner, ExitUsage, "--input needs --headless (the window reads the real keyboard and mouse)");
+        return false;
+    }
+    if (path == "-") {
+        runner.feed.stream = stdin;
+        return true;
+    }
+    std::string error;
+    if (!platform::headless::loadInputFile(path, runner.feed, error)) {
+        fail(runner, ExitUsage, error);
+        return false;
+    }
+    return true;
+}
+
+bool openStateOutput(Runner& runner)
+{
+    const std::string& path = runner.options.statePath;
+    if (path.empty())
+        return true;
+    runner.stateOut = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    if (runner.stateOut == nullptr)
+        fail(runner, ExitFailure, "cannot write the state file " + path + ": " + std::strerror(errno));
+    return runner.stateOut != nullptr;
+}
+
+void writeRecording(Runner& runner)
+{
+    const std::string& path = runner.options.recordPath;
+    if (path.empty())
+        return;
+    uint32_t seed = 0;
+    if (!platform::tickCountSeen(seed))
+        seed = runner.options.hasSeed ? runner.options.seed : platform::tickCount();
+    const std::string text = platform::headless::recordingText(runner.recording, seed);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written)
+        fail(runner, ExitFailure, "cannot write the recording " + path);
+}
+
+int runGame(Runner& runner)
+{
+    platform::activeBackend = runner.options.headless ? platform::Backend::Headless : platform::Backend::Window;
+    if (!initGraphics())
+        return ExitFailure;
+    if (runner.options.headless) {
+        while (!platform::quitRequested)
+            runOneTick(runner);
+    } else {
+        const int status = platform::runWindowed(runner.options.window, [&runner] { runOneTick(runner); });
+        if (status != 0)
+            fail(runner, status, "the window could not be run");
+    }
+    releaseGraphics();
+    shutdownSound();
+    writeRecording(runner);
+    return runner.exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Runner runner;
+    std::string error;
+    if (!platform::parseOptions(argc, argv, runner.options, error)) {
+        fail(runner, ExitUsage, error);
+        return ExitUsage;
+    }
+    if (runner.options.help) {
+        std::fputs(platform::optionsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (runner.options.version) {
+        std::printf("gloamhall %s\n", GLOAMHALL_VERSION);
+        return 0;
+    }
+    if (runner.options.hasSeed)
+        platform::fixTickCount(runner.options.seed);
+    platform::setDirectoryOptions(runner.options.dataDir, runner.options.saveDir);
+    if (!openInput(runner))
+        return runner.exitStatus;
+    if (runner.feed.hasSeed && !runner.options.hasSeed)
+        platform::fixTickCount(runner.feed.seed);
+    if (!platform::resolveDirectories(error)) {
+        fail(runner, ExitFailure, error);
+        return ExitFailure;
+    }
+    if (!openStateOutput(runner))
+        return ExitFailure;
+    const int status = runGame(runner);
+    if (runner.stateOut != nullptr && runner.stateOut != stdout)
+        std::fclose(runner.stateOut);
+    return status;
 }

@@ -2,11 +2,43 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 enum class Backend { Headless, Window };
 extern Backend activeBackend;
+
+// Set by the runner to end the window's tick loop after the current tick.
+extern bool quitRequested;
+
+// What the last readKeyboard/readMouse returned to the game, whichever
+// backend served them (the runner records it with --record).
+struct PolledInput {
+    uint8_t keys[256] = {};  // bit 7 set = down
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    bool leftDown = false;
+};
+extern PolledInput lastPolledInput;
+
+// ---- Clock ----
+// Makes tickCount() return value from now on (--seed).
+void fixTickCount(uint32_t value);
+// The value tickCount() last returned; false while it was never called.
+bool tickCountSeen(uint32_t& value);
+
+// ---- Directories ----
+// --data and --save (empty: not given). Resolution happens on first use or
+// in resolveDirectories.
+void setDirectoryOptions(const std::string& dataDir, const std::string& saveDir);
+// The data directories tried, in order: --data, else $GLOAMHALL_DATA, else
+// data/ beside the executable and then the installed share folder.
+std::vector<std::string> dataDirectoryCandidates();
+// Picks the first candidate holding pic/; false (error names every folder
+// tried) when none does.
+bool resolveDirectories(std::string& error);
 
 namespace headless {
 // What the headless backend reports from the next poll on (tests and the

@@ -5,6 +5,8 @@
 namespace platform {
 
 Backend activeBackend = Backend::Headless;
+bool quitRequested = false;
+PolledInput lastPolledInput;
 
 void readKeyboard(uint8_t keys[256])
 {
@@ -12,6 +14,8 @@ void readKeyboard(uint8_t keys[256])
         sdl::readKeyboard(keys);
     else
         headless::readKeyboard(keys);
+    for (int k = 0; k < 256; ++k)
+        lastPolledInput.keys[k] = keys[k];
 }
 
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
@@ -20,6 +24,9 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
         sdl::readMouse(clientX, clientY, leftDown);
     else
         headless::readMouse(clientX, clientY, leftDown);
+    lastPolledInput.cursorX = clientX;
+    lastPolledInput.cursorY = clientY;
+    lastPolledInput.leftDown = leftDown;
 }
 
 void presentFrame(const uint32_t* argb, int width, int height)

@@ -1,0 +1,211 @@
+#include "platform/headless/input_script.h"
+
+#include <cstring>
+
+#include "platform/keynames.h"
+
+namespace platform::headless {
+
+static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+static std::vector<std::string_view> splitTokens(std::string_view text)
+{
+    std::vector<std::string_view> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSpace(text[i]))
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && !isSpace(text[i]))
+            ++i;
+        if (i > start)
+            tokens.push_back(text.substr(start, i - start));
+    }
+    return tokens;
+}
+
+// Decimal digits only, at most limit.
+static bool parseUnsigned(std::string_view text, uint64_t limit, uint64_t& value)
+{
+    if (text.empty())
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
+static bool parseSigned(std::string_view text, int32_t& value)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    uint64_t magnitude = 0;
+    if (!parseUnsigned(negative ? text.substr(1) : text, 1u << 30, magnitude))
+        return false;
+    value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+    return true;
+}
+
+static bool parseCursor(std::string_view token, InputLine& line)
+{
+    const size_t comma = token.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    return parseSigned(token.substr(1, comma - 1), line.cursorX) && parseSigned(token.substr(comma + 1), line.cursorY);
+}
+
+static std::string quoted(std::string_view token)
+{
+    std::string text = "'";
+    for (const char c : token)
+        text += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return text + "'";
+}
+
+bool parseInputLine(std::string_view text, bool& isInput, InputLine& line, std::string& error)
+{
+    line = InputLine{};
+    isInput = false;
+    const size_t hash = text.find('#');
+    const std::vector<std::string_view> tokens = splitTokens(text.substr(0, hash));
+    if (tokens.empty())
+        return true;
+    uint64_t count = 0;
+    if (!parseUnsigned(tokens[0], UINT32_MAX, count)) {
+        error = "the tick count " + quoted(tokens[0]) + " is not a whole number from 0 to 4294967295";
+        return false;
+    }
+    line.count = static_cast<uint32_t>(count);
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const std::string_view token = tokens[i];
+        if (token[0] == '@') {
+            if (!parseCursor(token, line)) {
+                error = "bad cursor " + quoted(token) + " (expected @X,Y)";
+                return false;
+            }
+            line.movesCursor = true;
+        } else if (keyCodeForName(token) >= 0) {
+            line.keysDown[keyCodeForName(token)] = 1;
+        } else if (token == "LMB" || token == "lmb") {
+            line.leftDown = true;
+        } else {
+            error = "unknown key name " + quoted(token);
+            return false;
+        }
+    }
+    isInput = true;
+    return true;
+}
+
+bool parseSeedComment(std::string_view text, uint32_t& seed)
+{
+    const std::vector<std::string_view> tokens = splitTokens(text);
+    std::vector<std::string_view> words;
+    if (tokens.size() == 3 && tokens[0] == "#" && tokens[1] == "seed")
+        words = {tokens[2]};
+    else if (tokens.size() == 2 && tokens[0] == "#seed")
+        words = {tokens[1]};
+    uint64_t value = 0;
+    if (words.empty() || !parseUnsigned(words[0], UINT32_MAX, value))
+        return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, std::string& error)
+{
+    script = InputScript{};
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view lineText = text.substr(start, end - start);
+        start = end + 1;
+        if (lineText.find('\0') != std::string_view::npos) {
+            error = "line " + std::to_string(number) + ": holds a zero byte";
+            return false;
+        }
+        if (number == 1 && parseSeedComment(lineText, script.seed)) {
+            script.hasSeed = true;
+            continue;
+        }
+        bool isInput = false;
+        InputLine line;
+        std::string why;
+        if (!parseInputLine(lineText, isInput, line, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (isInput)
+            script.lines.push_back(line);
+    }
+    return true;
+}
+
+std::string formatInputLine(const InputLine& line)
+{
+    std::string text = std::to_string(line.count);
+    for (int k = 0; k < 256; ++k) {
+        if (line.keysDown[k]) {
+            text += ' ';
+            text += keyNameForCode(k);
+        }
+    }
+    if (line.leftDown)
+        text += " LMB";
+    if (line.movesCursor) {
+        text += " @";
+        text += std::to_string(line.cursorX);
+        text += ',';
+        text += std::to_string(line.cursorY);
+    }
+    return text;
+}
+
+static bool sameInput(const InputLine& a, const InputLine& b)
+{
+    return a.leftDown == b.leftDown && a.movesCursor == b.movesCursor && a.cursorX == b.cursorX &&
+           a.cursorY == b.cursorY && std::memcmp(a.keysDown, b.keysDown, sizeof a.keysDown) == 0;
+}
+
+void recordTick(InputRecording& recording, const PolledInput& input)
+{
+    InputLine line;
+    line.count = 1;
+    for (int k = 0; k < 256; ++k)
+        line.keysDown[k] = (input.keys[k] & 0x80) != 0 && !keyNameForCode(k).empty() ? 1 : 0;
+    line.leftDown = input.leftDown;
+    line.movesCursor = !recording.anyTick || input.cursorX != recording.lastCursorX ||
+                       input.cursorY != recording.lastCursorY;
+    line.cursorX = input.cursorX;
+    line.cursorY = input.cursorY;
+    recording.anyTick = true;
+    recording.lastCursorX = input.cursorX;
+    recording.lastCursorY = input.cursorY;
+    InputLine* previous = recording.lines.empty() ? nullptr : &recording.lines.back();
+    if (previous != nullptr && !line.movesCursor && previous->count < UINT32_MAX) {
+        InputLine held = *previous;
+        held.movesCursor = false;
+        if (sameInput(held, line)) {
+            ++previous->count;
+            return;
+        }
+    }
+    recording.lines.push_back(line);
+}
+
+std::string recordingText(const InputRecording& recording, uint32_t seed)
+{
+    std::string text = "# seed " + std::to_string(seed) + "\n";
+    for (const InputLine& line : recording.lines)
+        text += formatInputLine(line) + "\n";
+    return text;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,16 @@
+// DirectInput key codes by name (the names without "DIK_"), both ways.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// The code of a key name, any letter case ("RETURN", "z", "NUMPAD7"); the
+// usual aliases ("BACKSPACE", "LALT", "PGUP", ...) are accepted. -1 when
+// the name is unknown.
+int keyCodeForName(std::string_view name);
+
+// The key's main name, or an empty view when code has none.
+std::string_view keyNameForCode(int code);
+
+}  // namespace platform

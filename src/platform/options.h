@@ -1,0 +1,41 @@
+// The command line of gloamhall.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/window.h"
+
+namespace platform {
+
+struct Screenshot {
+    uint64_t tick = 0;
+    std::string path;
+};
+
+struct RunOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool hasTicks = false;
+    uint64_t ticks = 0;
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    std::string inputPath;   // "-": standard input, read line by line
+    std::string statePath;   // "-": standard output
+    std::string recordPath;
+    std::string dataDir;
+    std::string saveDir;
+    bool frameHash = false;
+    std::vector<Screenshot> screenshots;
+    WindowOptions window;
+};
+
+// False with error naming the option when the command line is wrong.
+bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error);
+
+// The --help text, one line per option.
+std::string optionsHelp();
+
+}  // namespace platform
