@@ -1,0 +1,192 @@
+// The heroine's movement, the view scrolling with her, and her animations.
+#include <cstdlib>
+
+#include "audio/channels.h"
+#include "input/input.h"
+#include "world/rooms.h"
+#include "world/state.h"
+
+enum class Advance { Looping, Holding };
+
+// Shows the current step of a table and advances it once its duration has
+// passed. Returns true when a holding table reports that it has ended.
+static bool playStep(const AnimationTable& table, Advance advance)
+{
+    Actor& body = playerState.body;
+    const AnimationStep& step = table.steps[body.frame];
+    playerState.picture = step.picture;
+    body.frameTicks += 1;
+    if (body.frameTicks <= step.duration)
+        return false;
+    if (advance == Advance::Looping) {
+        stepAnimationLooping(body, table.count - 1);
+        return false;
+    }
+    return stepAnimationHolding(body, table.count - 1);
+}
+
+constexpr int32_t NoVoice = -1;
+
+// On the first tick of the given picture, a one-in-two chance of a cry.
+static void voiceRollOn(int32_t picture)
+{
+    if (picture == NoVoice || playerState.picture != picture || playerState.body.frameTicks != 1)
+        return;
+    if (std::rand() % 10 < 5)
+        playVoice(std::rand() % 4 + 3);
+}
+
+static void addCatch()
+{
+    gameState.catchCount += 1;
+    if (gameState.catchCount > 3)
+        gameState.catchCount = 3;
+}
+
+static void moveLeft(float width)
+{
+    float& x = playerState.body.x;
+    const float s = playerState.body.speed;
+    if (x <= 480.0f) {
+        gameState.scrollX = 0.0f;
+        x -= s;
+        if (x <= 80.0f)
+            x = 80.0f;
+    } else if (x <= width - 480.0f) {
+        gameState.scrollX -= s;
+        x -= s;
+    } else {
+        gameState.scrollX = width - 960.0f;
+        x -= s;
+        if (x >= width - 80.0f)
+            x = width - 80.0f;
+    }
+}
+
+static void moveRight(float width)
+{
+    float& x = playerState.body.x;
+    const float s = playerState.body.speed;
+    if (x < 480.0f) {
+        gameState.scrollX = 0.0f;
+        x += s;
+        if (x <= 80.0f)
+            x = 80.0f;
+    } else if (x < width - 480.0f) {
+        gameState.scrollX += s;
+        x += s;
+    } else {
+        gameState.scrollX = width - 960.0f;
+        x += s;
+        if (x >= width - 80.0f)
+            x = width - 80.0f;
+    }
+}
+
+static void stand()
+{
+    playerState.motion = 0;
+    playerState.body.frame = 0;
+    playerState.picture = 0;
+}
+
+static void updateIdle()
+{
+    if (actionFlags.downHeld) {
+        playerState.body.frame = 0;
+        playerState.motion = 2;
+    } else if (actionFlags.leftHeld || actionFlags.rightHeld) {
+        playerState.body.frame = 0;
+        playerState.motion = 1;
+    }
+}
+
+static void updateWalk()
+{
+    playStep(walkAnimation, Advance::Looping);
+    const float width = rooms[gameState.room].width;
+    if (actionFlags.leftHeld) {
+        playerState.facingLeft = 1;
+        moveLeft(width);
+    } else if (actionFlags.rightHeld) {
+        playerState.facingLeft = 0;
+        moveRight(width);
+    }
+    if (actionFlags.downHeld) {
+        playerState.body.frame = 0;
+        playerState.motion = 2;
+    } else if (!actionFlags.leftHeld && !actionFlags.rightHeld) {
+        stand();
+    }
+}
+
+static void updateDownPose()
+{
+    if (actionFlags.downHeld)
+        playStep(downAnimation, Advance::Holding);
+    else
+        stand();
+}
+
+// A looping stage ends after five rounds, counted on the first tick of its
+// step `countedStep`, and adds a catch.
+static void playCaughtLoop(int32_t stage, int32_t countedStep, int32_t voicePicture)
+{
+    Actor& body = playerState.body;
+    playStep(caughtAnimation[stage], Advance::Looping);
+    voiceRollOn(voicePicture);
+    if (body.frame != countedStep || body.frameTicks != 1)
+        return;
+    body.mode += 1;
+    if (body.mode < 5)
+        return;
+    body.timer = stage + 1;
+    body.mode = 0;
+    body.frame = 0;
+    if (stage > 0)
+        body.frameTicks = 0;
+    addCatch();
+}
+
+// A holding stage runs once through its table; returns true at its end.
+static bool playCaughtOnce(int32_t stage, int32_t voicePicture)
+{
+    Actor& body = playerState.body;
+    const bool ended = playStep(caughtAnimation[stage], Advance::Holding);
+    if (ended) {
+        body.timer = stage + 1;
+        body.frame = 0;
+        body.frameTicks = 0;
+    }
+    voiceRollOn(voicePicture);
+    return ended;
+}
+
+static void updateCaught()
+{
+    switch (playerState.body.timer) {
+    case 0: playCaughtLoop(0, 3, 16); break;
+    case 1: playCaughtOnce(1, 20); break;
+    case 2: playCaughtLoop(2, 2, 23); break;
+    case 3: playCaughtOnce(3, 28); break;
+    case 4: playCaughtLoop(4, 2, 31); break;
+    case 5:
+        if (playCaughtOnce(5, NoVoice) && gameState.catchCount >= 3) {
+            gameState.catchCount = 3;
+            gameState.mapPhase = 15;
+        }
+        break;
+    default: break;  // stage 6: the last picture stays while the game-over fade runs
+    }
+}
+
+void updateWalking()
+{
+    switch (playerState.motion) {
+    case 0: updateIdle(); break;
+    case 1: updateWalk(); break;
+    case 2: updateDownPose(); break;
+    case 3: updateCaught(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,126 @@
+#include "world/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "audio/channels.h"
+#include "input/input.h"
+#include "platform/backend.h"
+#include "shell/records.h"
+#include "shell/scene.h"
+#include "story/script.h"
+#include "world/state.h"
+
+void startNewGame()
+{
+    resetAllRecords();
+    newGame(gameState);
+    gameState.chapter = 1;
+    currentScene = SceneGame;
+    sceneInitialised = 0;
+}
+
+void holdTicks(int count, std::initializer_list<int> keys, Cursor cursor)
+{
+    uint8_t down[256] = {};
+    for (int key : keys)
+        down[key] = 1;
+    for (int i = 0; i < count; ++i) {
+        platform::headless::holdInput(down, cursor.x, cursor.y, cursor.leftDown);
+        soundRequestLog.clear();
+        frameTick();
+    }
+}
+
+void pressKey(int key)
+{
+    holdTicks(1, {key});
+    holdTicks(1);
+}
+
+void confirmLine()
+{
+    for (int guard = 0; guard < 200 && gameState.typedChars < scriptTextLength(gameState.scriptLine); ++guard)
+        holdTicks(1);
+    pressKey(DIK_Z);
+}
+
+void playOpening()
+{
+    for (int guard = 0; guard < 100 && gameState.mapPhase == 0; ++guard)
+        holdTicks(1);
+    for (int guard = 0; guard < 27 && gameState.dialogueActive == 1; ++guard)
+        confirmLine();
+    ASSERT_EQ(gameState.dialogueActive, 0);
+    ASSERT_EQ(gameState.mapPhase, 1);
+}
+
+void walkTo(float x)
+{
+    const int key = x < playerState.body.x ? DIK_LEFT : DIK_RIGHT;
+    for (int guard = 0; guard < 2000 && playerState.body.x != x; ++guard)
+        holdTicks(1, {key});
+    holdTicks(1);
+    ASSERT_EQ(playerState.body.x, x);
+}
+
+struct Reach {
+    float xMin;
+    float xMax;
+    const Actor* apparition;
+};
+
+static bool wouldEnterDanger(float next)
+{
+    const Reach reaches[] = {{455.0f, 605.0f, &gameState.apparitionA}, {1025.0f, 1175.0f, &gameState.apparitionB}};
+    const float x = playerState.body.x;
+    for (const Reach& r : reaches) {
+        const bool entering = next >= r.xMin && next <= r.xMax && (x < r.xMin || x > r.xMax);
+        const bool safe = r.apparition->timer == 1 && r.apparition->mode < 100;
+        if (entering && !safe)
+            return true;
+    }
+    return false;
+}
+
+void walkSafelyTo(float x)
+{
+    const bool left = x < playerState.body.x;
+    const float step = left ? -playerState.body.speed : playerState.body.speed;
+    for (int guard = 0; guard < 5000 && playerState.body.x != x; ++guard) {
+        const bool walking = playerState.motion == 1;
+        if (gameState.room >= 2 && walking && wouldEnterDanger(playerState.body.x + step))
+            holdTicks(1);
+        else
+            holdTicks(1, {left ? DIK_LEFT : DIK_RIGHT});
+    }
+    holdTicks(1);
+    ASSERT_EQ(gameState.grabState, 0);
+    ASSERT_EQ(playerState.body.x, x);
+}
+
+// Confirms a door and waits until the next room has faded in.
+static void takeDoorAt(float x)
+{
+    walkSafelyTo(x);
+    pressKey(DIK_Z);
+    for (int guard = 0; guard < 100 && gameState.mapPhase != 1; ++guard)
+        holdTicks(1);
+}
+
+void goToRoom(int target)
+{
+    if (target >= 1) {
+        for (int guard = 0; guard < 2000 && gameState.room == 0; ++guard)
+            holdTicks(1, {DIK_RIGHT});
+        for (int guard = 0; guard < 100 && gameState.mapPhase != 1; ++guard)
+            holdTicks(1);
+    }
+    if (target >= 2)
+        takeDoorAt(800.0f);
+    if (target >= 3)
+        takeDoorAt(1300.0f);
+    ASSERT_EQ(gameState.room, target);
+    ASSERT_EQ(gameState.mapPhase, 1);
+}

@@ -1,0 +1,37 @@
+// Runs the game in-process, tick by tick, with chosen input held.
+#pragma once
+
+#include <initializer_list>
+
+struct Cursor {
+    int x = 0;
+    int y = 0;
+    bool leftDown = false;
+};
+
+// A new game as the title starts one: the next tick is its first.
+void startNewGame();
+
+// Runs `count` ticks holding these keys (DIK codes) and this mouse state.
+// The sound requests of the last tick stay in soundRequestLog.
+void holdTicks(int count, std::initializer_list<int> keys = {}, Cursor cursor = {});
+
+// One tick with the key down, then one with nothing held, so that the next
+// press of the same key is a new edge.
+void pressKey(int key);
+
+// Waits until the current script line is typed out, then confirms it.
+void confirmLine();
+
+// Reads the whole opening and waits for the fade-in to end, leaving free play.
+void playOpening();
+
+// Walks with the direction key held until the heroine's x reaches `x`.
+void walkTo(float x);
+
+// Like walkTo, but waits before a reach of an apparition until that
+// apparition has vanished with time enough left to pass it.
+void walkSafelyTo(float x);
+
+// Enters room `target` from room 0 through the doors that lead on.
+void goToRoom(int target);
