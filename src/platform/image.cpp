@@ -1,8 +1,74 @@
+// Image files decoded from memory with SDL_image, and PNG writing.
+#include "platform/image_info.h"
 #include "platform/platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <string>
 
 namespace platform {
 
-bool decodeImage(const uint8_t*, size_t, DecodedImage&) { return false; }
-bool writePng(const std::string&, const uint32_t*, int, int) { return false; }
+namespace {
+
+// Larger pictures are refused before decoding: the header alone must not
+// make us allocate gigabytes.
+constexpr int MaxImageSide = 16384;
+constexpr int64_t MaxImagePixels = int64_t{1} << 25;
+
+bool sizeIsSane(const ImageInfo& info)
+{
+    return info.width <= MaxImageSide && info.height <= MaxImageSide &&
+           int64_t{info.width} * info.height <= MaxImagePixels;
+}
+
+}  // namespace
+
+bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
+{
+    image = DecodedImage{};
+    ImageInfo info;
+    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) || !sizeIsSane(info))
+        return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (stream == nullptr)
+        return false;
+    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
+    if (loaded == nullptr)
+        return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr)
+        return false;
+    const bool sane = argb->w == info.width && argb->h == info.height;
+    if (sane) {
+        image.width = argb->w;
+        image.height = argb->h;
+        image.argb.resize(size_t(argb->w) * size_t(argb->h));
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(image.argb.data() + size_t(y) * argb->w,
+                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(argb->w) * 4);
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return sane;
+}
+
+bool writePng(const std::string& path, const uint32_t* argb, int width, int height)
+{
+    if (argb == nullptr || width <= 0 || height <= 0)
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return false;
+    const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!written)
+        warn(path + ": cannot write the PNG: " + SDL_GetError());
+    return written;
+}
 
 }  // namespace platform

@@ -1,14 +1,122 @@
 #include "gfx/device.h"
 
+#include "audio/sound.h"
+#include "gfx/raster.h"
+#include "gfx/text.h"
+#include "input/input.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <new>
+
 GfxDevice gfxDevice;
 PresentParams presentParams;
 QuadBuffer quadBuffer;
 TextFont textFont;
 
-bool initGraphics() { return true; }
-void applyRenderState() {}
-void createTextFont() {}
-void restoreDevice() {}
-void releaseGraphics() {}
-void beginFrame() {}
-void endFrame() {}
+namespace {
+
+constexpr uint32_t SwapEffectDiscard = 1;
+constexpr uint32_t PresentIntervalOne = 1;
+constexpr uint32_t QuadBufferBytes = 3584;
+
+void fillPresentParams()
+{
+    presentParams = PresentParams{};
+    presentParams.backBufferWidth = BackBufferWidth;
+    presentParams.backBufferHeight = BackBufferHeight;
+    presentParams.backBufferFormat = FormatA8R8G8B8;
+    presentParams.backBufferCount = 1;
+    presentParams.swapEffect = SwapEffectDiscard;
+    presentParams.windowed = 1;
+    presentParams.autoDepthStencilFormat = FormatUnknown;
+    presentParams.presentationInterval = PresentIntervalOne;
+}
+
+// The software device is its back buffer; creation fails only when that
+// memory cannot be had.
+bool createDevice()
+{
+    try {
+        backBufferPixels();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    gfxDevice.created = true;
+    return true;
+}
+
+}  // namespace
+
+bool initGraphics()
+{
+    fillPresentParams();
+    if (!createDevice()) {
+        presentParams.autoDepthStencilFormat = FormatD32;
+        if (!createDevice()) {
+            platform::showMessage("CreateDevice() - FAILED", "");
+            return false;
+        }
+    }
+    applyRenderState();
+    createTextFont();
+    initInputDevices();
+    initSound();
+    return true;
+}
+
+void applyRenderState()
+{
+    quadBuffer.created = true;
+    quadBuffer.sizeBytes = QuadBufferBytes;
+    gfxDevice.destBlend = BlendInvSrcAlpha;
+}
+
+void createTextFont()
+{
+    textFont.height = 20;
+    textFont.width = 10;
+    textFont.weight = 700;
+    textFont.created = platform::openTextFace(textFont.height, textFont.weight >= 700);
+    clearGlyphCache();
+}
+
+static void releaseTextFont()
+{
+    if (textFont.created)
+        platform::closeTextFace();
+    textFont.created = false;
+    clearGlyphCache();
+}
+
+// The software device has nothing to rebuild after the window's presentation
+// was reset; the quad buffer and the font are made anew as after a reset.
+void restoreDevice()
+{
+    releaseTextFont();
+    quadBuffer = QuadBuffer{};
+    applyRenderState();
+    createTextFont();
+}
+
+void releaseGraphics()
+{
+    gfxDevice.created = false;
+    gfxDevice.sceneOpen = false;
+    quadBuffer = QuadBuffer{};
+    releaseTextFont();
+}
+
+void beginFrame()
+{
+    uint32_t* pixels = backBufferPixels();
+    std::fill(pixels, pixels + size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
+    gfxDevice.sceneOpen = true;
+}
+
+void endFrame()
+{
+    gfxDevice.sceneOpen = false;
+    platform::presentFrame(backBufferPixels(), BackBufferWidth, BackBufferHeight);
+    ++gfxDevice.presentCount;
+}

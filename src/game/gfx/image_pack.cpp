@@ -1,8 +1,81 @@
 #include "gfx/image_pack.h"
 
+#include "gfx/device.h"
+#include "gfx/pack_format.h"
+#include "gfx/sprite.h"
+#include "platform/platform.h"
 #include "shell/scene.h"
 
-void loadImagePack(std::string_view, SpriteBank&) {}
-void loadImagePackBytes(const uint8_t*, size_t, std::string_view, SpriteBank&) {}
-void drawLoadingFrame() {}
-void loadAllPacks() { finishLoading(); }
+#include <string>
+#include <vector>
+
+namespace {
+
+// An image that does not decode leaves its slot empty.
+const Texture* decodeTexture(const uint8_t* bytes, size_t size)
+{
+    platform::DecodedImage image;
+    if (size == 0 || !platform::decodeImage(bytes, size, image))
+        return nullptr;
+    return storeTexture(Texture{image.width, image.height, std::move(image.argb)});
+}
+
+}  // namespace
+
+void loadImagePack(std::string_view gamePath, SpriteBank& bank)
+{
+    std::vector<uint8_t> bytes;
+    if (!platform::readDataFile(gamePath, PackBufferSize, bytes)) {
+        platform::warn(platform::dataFilePath(gamePath) + ": image pack cannot be opened; its pictures stay empty");
+        return;
+    }
+    loadImagePackBytes(bytes.data(), bytes.size(), platform::dataFilePath(gamePath), bank);
+}
+
+void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name, SpriteBank& bank)
+{
+    const PackLayout layout = readPackLayout(bytes, size);
+    std::vector<size_t> undecoded;
+    for (size_t slot = 0; slot < layout.images.size(); ++slot) {
+        const PackEntry& entry = layout.images[slot];
+        bank.textures[slot] = decodeTexture(bytes + entry.offset, entry.length);
+        if (entry.length > 0 && bank.textures[slot] == nullptr)
+            undecoded.push_back(slot);
+    }
+    std::string faults = layout.fault;
+    if (!undecoded.empty()) {
+        std::string list;
+        for (size_t slot : undecoded)
+            list += (list.empty() ? "" : ", ") + std::to_string(slot);
+        faults += (faults.empty() ? "" : "; ") + std::string("image ") + list + " cannot be decoded";
+    }
+    if (!faults.empty())
+        platform::warn(std::string(name) + ": malformed image pack: " + faults);
+}
+
+void drawLoadingFrame()
+{
+    beginFrame();
+    setQuadCentred(loadBank, 480, 270, 960, 540);
+    drawQuad(loadBank, 0);
+    endFrame();
+}
+
+void loadAllPacks()
+{
+    struct PackRow {
+        const char* path;
+        SpriteBank* bank;
+    };
+    static const PackRow packs[] = {
+        {"pic\\load.tad", &loadBank},       {"pic\\cursor.tad", &cursorBank}, {"pic\\black.tad", &blackBank},
+        {"pic\\title.tad", &titleBank},     {"pic\\gamemap.tad", &gamemapBank}, {"pic\\girlwalk.tad", &girlwalkBank},
+        {"pic\\mapobj.tad", &mapobjBank},   {"pic\\dialog.tad", &dialogBank}, {"pic\\stand.tad", &standBank},
+        {"pic\\cg.tad", &cgBank},           {"pic\\option.tad", &optionBank},
+    };
+    for (const PackRow& pack : packs) {
+        loadImagePack(pack.path, *pack.bank);
+        drawLoadingFrame();
+    }
+    finishLoading();
+}

@@ -2,8 +2,11 @@
 // one image pack. Every picture is drawn as that quad with one texture slot.
 #pragma once
 
+#include "gfx/device.h"
+
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct QuadVertex {
@@ -74,5 +77,10 @@ struct DrawRecord {
     std::array<QuadVertex, 4> quad = {};
     bool destAlpha = false;
     bool text = false;
+    // For text: the characters drawn (count applied), rectangle, format, colour.
+    std::u16string drawnText;
+    TextRect rect = {};
+    uint32_t format = 0;
+    uint32_t colour = 0;
 };
 extern std::vector<DrawRecord>* drawLog;

@@ -1,0 +1,137 @@
+#include "gfx/raster.h"
+
+#include "gfx/device.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// a * b / 255 rounded, exact for products of two bytes.
+inline uint32_t div255(uint32_t n) { return (n + 128 + ((n + 128) >> 8)) >> 8; }
+
+// The pixel range whose centres lie in [from, to): left and top edges in,
+// right and bottom edges out. Clipped to [0, limit).
+struct Span {
+    int first = 0;
+    int end = 0;
+};
+
+Span coveredSpan(float a, float b, int limit)
+{
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    Span span;
+    span.first = static_cast<int>(std::clamp(std::ceil(low), 0.0, double(limit)));
+    span.end = static_cast<int>(std::clamp(std::ceil(high), 0.0, double(limit)));
+    return span;
+}
+
+// Texel index for a coordinate at a pixel centre, nearest texel.
+inline int64_t texelIndex(double fromEdge, double extent, float t0, float t1, int size)
+{
+    const double t = t0 + fromEdge / extent * (double(t1) - t0);
+    return static_cast<int64_t>(std::floor(t * size));
+}
+
+inline int mirrored(int64_t index, int size)
+{
+    const int64_t period = 2 * int64_t{size};
+    int64_t folded = ((index % period) + period) % period;
+    return static_cast<int>(folded < size ? folded : period - 1 - folded);
+}
+
+inline int wrapped(int64_t index, int size) { return static_cast<int>(((index % size) + size) % size); }
+
+// Texel times vertex colour, per channel.
+inline uint32_t modulate(uint32_t texel, uint32_t colour)
+{
+    if (colour == 0xFFFFFFFFu)
+        return texel;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= div255(((texel >> shift) & 0xFF) * ((colour >> shift) & 0xFF)) << shift;
+    return out;
+}
+
+// src * srcA + dst * dstA on all four channels, saturating.
+void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t d = dst[i];
+        const uint32_t a = s >> 24;
+        const uint32_t da = d >> 24;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t sum = div255(((s >> shift) & 0xFF) * a) + div255(((d >> shift) & 0xFF) * da);
+            out |= std::min(sum, 255u) << shift;
+        }
+        dst[i] = out;
+    }
+}
+
+}  // namespace
+
+// Two channels per multiply; each lane's sum stays below 65536, and the
+// rounding is div255's.
+__attribute__((target_clones("avx2", "default"))) void blendRow(uint32_t* dst, const uint32_t* src, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t d = dst[i];
+        const uint32_t a = s >> 24;
+        const uint32_t ia = 255 - a;
+        uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
+        uint32_t ag = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        dst[i] = rb | ag << 8;
+    }
+}
+
+uint32_t* backBufferPixels()
+{
+    if (gfxDevice.backBuffer.size() != size_t{BackBufferWidth} * BackBufferHeight)
+        gfxDevice.backBuffer.assign(size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
+    return gfxDevice.backBuffer.data();
+}
+
+void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
+{
+    const QuadVertex& topLeft = quad[0];
+    const float x0 = topLeft.x, x1 = quad[1].x, y0 = topLeft.y, y1 = quad[2].y;
+    // Exactly one side reversed turns the strip counter-clockwise: culled.
+    if ((x1 < x0) != (y1 < y0) || x0 == x1 || y0 == y1)
+        return;
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.pixels.size() < size_t(texture.width) * size_t(texture.height))
+        return;
+    const uint32_t colour = topLeft.diffuse;
+    if ((colour >> 24) == 0)
+        return;
+    const Span columns = coveredSpan(x0, x1, BackBufferWidth);
+    const Span rows = coveredSpan(y0, y1, BackBufferHeight);
+    if (columns.first >= columns.end || rows.first >= rows.end)
+        return;
+
+    uint32_t texelColumn[BackBufferWidth];
+    for (int x = columns.first; x < columns.end; ++x)
+        texelColumn[x] = mirrored(texelIndex(x - double(x0), double(x1) - x0, topLeft.u, quad[1].u, texture.width),
+                                  texture.width);
+    uint32_t source[BackBufferWidth];
+    uint32_t* pixels = backBufferPixels();
+    const int count = columns.end - columns.first;
+    for (int y = rows.first; y < rows.end; ++y) {
+        const int texelRow =
+            wrapped(texelIndex(y - double(y0), double(y1) - y0, topLeft.v, quad[2].v, texture.height), texture.height);
+        const uint32_t* row = texture.pixels.data() + size_t(texelRow) * texture.width;
+        for (int x = columns.first; x < columns.end; ++x)
+            source[x] = modulate(row[texelColumn[x]], colour);
+        uint32_t* target = pixels + size_t(y) * BackBufferWidth + columns.first;
+        if (mode == BlendMode::DestAlpha)
+            blendRowDestAlpha(target, source + columns.first, count);
+        else
+            blendRow(target, source + columns.first, count);
+    }
+}

@@ -1,0 +1,22 @@
+// The one drawing path of the software device: an axis-aligned textured
+// rectangle from a bank's four vertices, with the fixed pipeline's rules
+// (pixel centres on integers, top-left fill, nearest texel, u mirrored,
+// v wrapped, counter-clockwise culled).
+#pragma once
+
+#include "gfx/sprite.h"
+
+#include <array>
+#include <cstdint>
+
+enum class BlendMode { InvSrcAlpha, DestAlpha };
+
+// The back buffer, sized on first use.
+uint32_t* backBufferPixels();
+
+// Blends source pixels over destination pixels: src * srcA + dst * (1 - srcA)
+// on all four channels.
+void blendRow(uint32_t* dst, const uint32_t* src, int count);
+
+// Draws the quad with the texture into the back buffer.
+void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);

@@ -1,0 +1,5 @@
+// The glyph cache behind drawText.
+#pragma once
+
+// Forgets every cached glyph (the face was opened anew).
+void clearGlyphCache();
