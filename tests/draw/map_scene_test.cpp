@@ -4,6 +4,7 @@
 
 #include "draw/draw_log.h"
 #include "draw/map_scene.h"
+#include "gfx/sprite.h"
 #include "shell/records.h"
 #include "world/hotspots.h"
 #include "world/state.h"
@@ -80,9 +81,36 @@ TEST_F(MapSceneDraw, DialogueLayerFollowsTheSpeakerAndTheRow)
         expected.insert(expected.end(), c.layer.begin(), c.layer.end());
         expected.push_back(screenFade(0));
         EXPECT_EQ(recordDraws(drawMapScene), expected);
-        const TextRect& rect = gameState.textRect;
-        EXPECT_EQ((std::vector<int32_t>{rect.left, rect.top, rect.right, rect.bottom}),
-                  (std::vector<int32_t>{100, 495, 950, 555}));
+    }
+}
+
+std::vector<int32_t> corners(const TextRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+TEST_F(MapSceneDraw, DialogueTextIsTheTypedPart)
+{
+    struct Case {
+        int32_t row;
+        int32_t typedChars;
+        std::u16string shown;
+    };
+    const Case cases[] = {{27, 5, u"I can"}, {30, 17, u"The Demo is over."}, {28, 0, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        gameState.dialogueActive = 1;
+        gameState.scriptLine = c.row;
+        gameState.typedChars = c.typedChars;
+        gameState.textRect = TextRect{};
+        std::vector<DrawRecord> log;
+        drawLog = &log;
+        drawMapScene();
+        drawLog = nullptr;
+        const auto text = std::find_if(log.begin(), log.end(), [](const DrawRecord& r) { return r.text; });
+        ASSERT_NE(text, log.end());
+        EXPECT_EQ(text->drawnText, c.shown);
+        EXPECT_EQ(corners(text->rect), (std::vector<int32_t>{100, 495, 950, 555}));
+        EXPECT_EQ(text->format, DT_WORDBREAK);
+        EXPECT_EQ(text->colour, 0xFFFFFFFFu);
+        EXPECT_EQ(corners(gameState.textRect), corners(text->rect));
     }
 }
 
