@@ -1,0 +1,90 @@
+// Signal building blocks for the sound generator: a seeded noise source,
+// biquad and formant filters, a small reverb, loop-safe helpers and the
+// level measurements shared with the checker.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int SampleRate = 22050;
+constexpr float Pi = 3.14159265358979f;
+
+using Signal = std::vector<float>;
+
+// splitmix64: the same numbers on every build and machine.
+struct Rng {
+    uint64_t state = 0;
+};
+uint64_t nextRandom(Rng& rng);
+float uniform(Rng& rng);  // [0, 1)
+float bipolar(Rng& rng);  // [-1, 1)
+
+// Transposed direct form II biquad (RBJ cookbook coefficients).
+struct Biquad {
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    float z1 = 0, z2 = 0;
+};
+Biquad lowPass(float freq, float q);
+Biquad highPass(float freq, float q);
+Biquad bandPass(float freq, float q);  // unity gain at the centre
+Biquad highShelf(float freq, float gainDb);
+// Retunes a band-pass in place, keeping its state, for sweeps.
+void retuneBandPass(Biquad& filter, float freq, float q);
+float filter(Biquad& filter, float x);
+
+// Two-pole resonator with unity gain at 0 Hz: one formant of a voice.
+struct Resonator {
+    float a = 1, b = 0, c = 0;
+    float y1 = 0, y2 = 0;
+};
+void tuneResonator(Resonator& resonator, float freq, float bandwidth);
+float resonate(Resonator& resonator, float x);
+
+// Mono Schroeder reverb: eight damped combs into four all-passes.
+struct Reverb {
+    std::vector<float> comb[8];
+    std::vector<float> allPass[4];
+    int combAt[8] = {};
+    int allPassAt[4] = {};
+    float combLow[8] = {};
+    float feedback = 0.8f;
+    float damping = 0.3f;
+};
+Reverb makeReverb(float roomSize, float damping);
+float reverberate(Reverb& reverb, float x);
+
+int samplesFor(float seconds);
+float gainForDb(float db);
+float dbForGain(float gain);
+float noteFrequency(int midiNote);
+// The frequency nearest to freq that fits a whole number of cycles in the loop.
+float loopFrequency(float freq, int loopSamples);
+
+// Mixes sound into out from start on, wrapping past the end (loops) or
+// dropping what falls outside (one-shots).
+void mixWrapped(Signal& out, const Signal& sound, int start, float gain);
+void mixClipped(Signal& out, const Signal& sound, int start, float gain);
+
+// Runs a stateful per-sample step over a loop twice and keeps the second
+// pass, so the filter state at the end meets its own start: no seam.
+template <class Step>
+void processLooped(Signal& signal, Step step)
+{
+    for (size_t i = 0; i < signal.size(); ++i)
+        step(i, signal[i]);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = step(i, signal[i]);
+}
+
+void addReverb(Signal& signal, float roomSize, float damping, float wet, bool looped);
+void lowPassSignal(Signal& signal, float freq, bool looped);
+
+float peakOf(const Signal& signal);
+void scaleToPeak(Signal& signal, float peak);
+// Integrated K-weighted level in LUFS-like units (no gating): the measure
+// the music is matched with.
+float loudnessOf(const Signal& signal, bool looped);
+// Brings a sound to the target loudness, then rounds off anything above
+// -3 dBFS so that no sample passes the ceiling.
+void masterTo(Signal& signal, float targetLoudness, float ceilingDb, bool looped);

@@ -1,0 +1,58 @@
+// The interface and room effects.
+#include <cmath>
+
+#include "instruments.h"
+#include "sounds.h"
+
+namespace {
+
+// 0: two soft knocks on a wooden door, the second a little weaker.
+Signal softKnock()
+{
+    Rng rng{10};
+    Signal out(size_t(samplesFor(0.6f)), 0.0f);
+    mixClipped(out, woodKnock(170, 0.3f, rng), 0, 1.0f);
+    mixClipped(out, woodKnock(175, 0.3f, rng), samplesFor(0.21f), 0.75f);
+    lowPassSignal(out, 2200, false);
+    addReverb(out, 0.2f, 0.5f, 0.25f, false);
+    return out;
+}
+
+// 1: a resonant wooden tock with a low chime ringing under it.
+Signal confirmTock()
+{
+    Rng rng{11};
+    Signal out(size_t(samplesFor(0.9f)), 0.0f);
+    Signal chime = bellStrike(392, 0.9f);
+    for (size_t i = 0; i < chime.size(); ++i)
+        chime[i] *= std::exp(-float(i) / (0.3f * SampleRate));
+    mixClipped(out, woodKnock(420, 0.4f, rng), 0, 1.0f);
+    mixClipped(out, chime, 0, 0.08f);
+    addReverb(out, 0.35f, 0.4f, 0.3f, false);
+    return out;
+}
+
+// 2: a soft swish drawn backwards: breath of air swelling, then cut.
+Signal reverseSwish()
+{
+    Rng rng{12};
+    Signal out(size_t(samplesFor(0.45f)), 0.0f);
+    Biquad band = bandPass(600, 1.5f);
+    for (size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / float(out.size());
+        if (i % 32 == 0)
+            retuneBandPass(band, 500 + 2500 * t * t, 1.5f + 2 * t);
+        float swell = t * t * t, cut = std::min(1.0f, (1 - t) * 25);
+        out[i] = filter(band, bipolar(rng)) * swell * cut;
+    }
+    return out;
+}
+
+}  // namespace
+
+Signal makeEffect(int number)
+{
+    Signal out = number == 0 ? softKnock() : number == 1 ? confirmTock() : reverseSwish();
+    masterTo(out, EffectLoudness, PeakCeilingDb, false);
+    return out;
+}

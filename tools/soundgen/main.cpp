@@ -1,0 +1,41 @@
+// Sound generator: `soundgen make bgm|se|voice N FILE` writes one sound;
+// `soundgen check FILE...` prints each file's length, peak, loudness, the
+// step across a music loop's seam and, for short sounds, the pitch contour.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "check.h"
+#include "sounds.h"
+#include "wavfile.h"
+
+static int make(const std::string& folder, int number, const std::string& path)
+{
+    Signal signal;
+    if (folder == "bgm")
+        signal = makeMusic(number);
+    else if (folder == "se")
+        signal = makeEffect(number);
+    else if (folder == "voice")
+        signal = makeVoice(number);
+    else {
+        std::fprintf(stderr, "soundgen: unknown folder %s\n", folder.c_str());
+        return 1;
+    }
+    if (!writeWave(path, signal)) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "make") == 0)
+        return make(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
+        return checkFiles(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: soundgen make bgm|se|voice N FILE\n       soundgen check FILE...\n");
+    return 2;
+}

@@ -1,0 +1,17 @@
+// Every sound the game requests, by folder and number.
+#pragma once
+
+#include "dsp.h"
+
+// Music 0 to 3: seamless loops, mastered to the common loudness.
+Signal makeMusic(int number);
+// Effects 0 to 2: one-shots of the interface and the rooms.
+Signal makeEffect(int number);
+// Voices 3 to 6: Yomika's cries while she is held.
+Signal makeVoice(int number);
+
+// The loudness every music loop is matched to, and the one-shots' own.
+constexpr float MusicLoudness = -20.0f;
+constexpr float EffectLoudness = -18.0f;
+constexpr float VoiceLoudness = -16.0f;
+constexpr float PeakCeilingDb = -1.0f;
