@@ -26,6 +26,15 @@ static void walkRightUntilSeized()
         holdTicks(1, {DIK_RIGHT});
 }
 
+// A new game walked straight into apparitionA of room 2.
+static void seizeInRoomTwo()
+{
+    startNewGame();
+    playOpening();
+    goToRoom(2);
+    walkRightUntilSeized();
+}
+
 struct ReachCase {
     float x;
     bool byA;
@@ -59,10 +68,7 @@ TEST(Pursuit, ReachEndsAreInclusive)
 
 TEST(Pursuit, SeizureByAPlacesHerUnderIt)
 {
-    startNewGame();
-    playOpening();
-    goToRoom(2);
-    walkRightUntilSeized();
+    seizeInRoomTwo();
     ASSERT_EQ(gameState.grabState, 1);
     EXPECT_EQ(playerState.body.x, 526.0f);
     EXPECT_EQ(gameState.scrollX, 46.0f);
@@ -100,10 +106,7 @@ TEST(Pursuit, SeizureByBPlacesHerUnderIt)
 // per tick, Right first, counts every tick and the 21st press frees her.
 TEST(Pursuit, AlternatingKeysOnConsecutiveTicksFreeHer)
 {
-    startNewGame();
-    playOpening();
-    goToRoom(2);
-    walkRightUntilSeized();
+    seizeInRoomTwo();
     ASSERT_EQ(gameState.struggle.frameTicks, 1);
     for (int press = 2; press <= 20; ++press)
         holdTicks(1, {press % 2 == 0 ? DIK_RIGHT : DIK_LEFT});
@@ -127,10 +130,7 @@ TEST(Pursuit, AlternatingKeysOnConsecutiveTicksFreeHer)
 
 TEST(Pursuit, HoldingOneKeyFreesNobody)
 {
-    startNewGame();
-    playOpening();
-    goToRoom(2);
-    walkRightUntilSeized();
+    seizeInRoomTwo();
     holdTicks(1);
     holdTicks(100, {DIK_RIGHT});  // the first key counts on two turns
     EXPECT_EQ(gameState.struggle.frameTicks, 2);
@@ -156,10 +156,7 @@ TEST(Pursuit, HoldingOneKeyFreesNobody)
 // screen, and its retry starts the chapter again in room 0.
 TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
 {
-    startNewGame();
-    playOpening();
-    goToRoom(2);
-    walkRightUntilSeized();
+    seizeInRoomTwo();
     int ticks = 0;
     for (; ticks < 1000 && gameState.mapPhase != 15; ++ticks)
         holdTicks(1);
