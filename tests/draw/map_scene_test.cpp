@@ -4,6 +4,7 @@
 
 #include "draw/draw_log.h"
 #include "draw/map_scene.h"
+#include "frontend/menu.h"
 #include "gfx/sprite.h"
 #include "shell/records.h"
 #include "world/hotspots.h"
@@ -236,6 +237,26 @@ TEST_F(MapSceneDraw, BannerOnlyInRoom0WhileItIsShown)
         const bool bannerNext = rows.end() - heroineAt > 2 && std::equal(banner.begin(), banner.end(), heroineAt + 1);
         EXPECT_EQ(bannerNext, c.shown);
     }
+}
+
+TEST_F(MapSceneDraw, MenuGoesOverTheIconsAndUnderTheMenuIconAndFade)
+{
+    gameState.catchCount = 1;
+    gameState.catchIcons[0].alpha = 255;
+    gameState.menuPage = MenuPageMain;
+    menuScreen.screenAlpha = 120;
+    const std::vector<Drawn> closed = recordDraws(drawMapScene);
+    gameState.menuOpen = 1;
+    const std::vector<Drawn> menu = recordDraws(drawGameMenu);
+    ASSERT_FALSE(menu.empty());
+    // The closed frame ends with the catch icon, the menu icon and the fade;
+    // the menu goes in right after the icon.
+    ASSERT_GE(closed.size(), 3u);
+    ASSERT_EQ(closed.end()[-3], quad("mapobjBank", 16, 8, 7, 107, 106));
+    std::vector<Drawn> expected(closed.begin(), closed.end() - 2);
+    expected.insert(expected.end(), menu.begin(), menu.end());
+    expected.insert(expected.end(), closed.end() - 2, closed.end());
+    EXPECT_EQ(recordDraws(drawMapScene), expected);
 }
 
 TEST_F(MapSceneDraw, FullFadeIsTheLastDraw)
