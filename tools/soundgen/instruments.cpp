@@ -145,9 +145,9 @@ Signal windLoop(int loopSamples, float centre, int gustCycles, Rng& rng)
         float cycle = 2 * Pi * float(i) / loop;
         // Gusts from a few slow swells of whole cycles per loop, so they
         // never settle into a pattern and still meet at the seam.
-        float gust = 0.45f + 0.25f * std::sin(cycle * float(gustCycles) + offset) +
+        float gust = 0.45f + 0.3f * std::sin(cycle * float(gustCycles) + offset) +
                      0.15f * std::sin(cycle * float(gustCycles * 2 + 1) + 2 * offset) +
-                     0.15f * std::sin(cycle * float(gustCycles * 5 + 2) + 3 * offset);
+                     0.1f * std::sin(cycle * float(gustCycles * 3 + 1) + 3 * offset);
         gust = std::max(0.0f, gust);
         if (i % 64 == 0)
             retuneBandPass(band, centre * (0.7f + 0.6f * gust), 2.5f + 3 * gust);

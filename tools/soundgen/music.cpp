@@ -56,7 +56,7 @@ void mixChordPads(Signal& out, const std::vector<std::vector<int>>& chords, floa
 
 Signal titleTheme()
 {
-    const float beat = 0.9f;
+    const float beat = 0.7f;
     Rng rng{100};
     Signal out(size_t(samplesFor(48 * beat)), 0.0f);
     mixMelody(out, titleMelody, beat, 0, 0.32f, rng);
@@ -166,7 +166,7 @@ void mixTitleEcho(Signal& out, float atSeconds, Rng& rng)
 // with a bell tolling through them.
 Signal dirge()
 {
-    const float chordSeconds = 10;
+    const float chordSeconds = 8;
     Rng rng{400};
     Signal out(size_t(samplesFor(4 * chordSeconds)), 0.0f);
     const std::vector<std::vector<int>> chords = {{33, 40, 48, 58}, {31, 38, 46, 49}, {29, 36, 44, 47}, {28, 35, 44, 41}};
@@ -177,7 +177,7 @@ Signal dirge()
     }
     for (int toll = 0; toll < 8; ++toll) {
         float gain = toll % 2 == 0 ? 0.22f : 0.14f;
-        mixWrapped(out, bellStrike(noteFrequency(69), 9), samplesFor(float(toll) * 5 + 0.2f), gain);
+        mixWrapped(out, bellStrike(noteFrequency(69), 9), samplesFor(float(toll) * chordSeconds / 2 + 0.2f), gain);
     }
     lowPassSignal(out, 4000, true);
     addReverb(out, 0.95f, 0.45f, 1.0f, true);
@@ -194,11 +194,11 @@ Signal makeMusic(int number)
     else if (number == 3)
         out = dirge();
     else if (number == 1)
-        out = houseAmbience({64, 33, 2, 480, 3, 5, {38, 37, 41}, 41, 200});
+        out = houseAmbience({32, 33, 1, 480, 2, 4, {38, 37, 41}, 21, 200});
     else {
         Rng rng{300};
-        out = houseAmbience({72, 31, 3, 380, 4, 7, {36, 39, 34, 35}, 23, 300});
-        mixTitleEcho(out, 50, rng);
+        out = houseAmbience({34, 31, 2, 380, 3, 5, {36, 39, 34}, 9, 300});
+        mixTitleEcho(out, 16, rng);
     }
     masterTo(out, MusicLoudness, PeakCeilingDb, true);
     return out;
