@@ -208,10 +208,7 @@ TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
     EXPECT_EQ(hotspotCount, 12);
     for (const Actor& icon : gameState.catchIcons)
         EXPECT_EQ(icon.alpha, 0);
-    holdTicks(26);
-    EXPECT_EQ(gameState.fadeAlpha, 0);
-    EXPECT_EQ(gameState.mapPhase, 1);
-    EXPECT_EQ(gameState.dialogueActive, 0);  // the opening does not repeat
+    expectFadeInToPlay();
 }
 
 // A seizure with two catches already made is always fatal: no struggle.

@@ -56,6 +56,14 @@ void playOpening()
     ASSERT_EQ(gameState.mapPhase, 1);
 }
 
+void expectFadeInToPlay()
+{
+    holdTicks(26);
+    EXPECT_EQ(gameState.fadeAlpha, 0);
+    EXPECT_EQ(gameState.mapPhase, 1);
+    EXPECT_EQ(gameState.dialogueActive, 0);
+}
+
 void walkTo(float x)
 {
     const int key = x < playerState.body.x ? DIK_LEFT : DIK_RIGHT;
@@ -100,8 +108,7 @@ void walkSafelyTo(float x)
     ASSERT_EQ(playerState.body.x, x);
 }
 
-// Confirms a door and waits until the next room has faded in.
-static void takeDoorAt(float x)
+void takeDoor(float x)
 {
     walkSafelyTo(x);
     pressKey(DIK_Z);
@@ -118,9 +125,9 @@ void goToRoom(int target)
             holdTicks(1);
     }
     if (target >= 2)
-        takeDoorAt(800.0f);
+        takeDoor(800.0f);
     if (target >= 3)
-        takeDoorAt(1300.0f);
+        takeDoor(1300.0f);
     ASSERT_EQ(gameState.room, target);
     ASSERT_EQ(gameState.mapPhase, 1);
 }

@@ -26,12 +26,20 @@ void confirmLine();
 // Reads the whole opening and waits for the fade-in to end, leaving free play.
 void playOpening();
 
+// Runs the 26 ticks of a fade-in from black and checks that free play
+// follows, without the opening again.
+void expectFadeInToPlay();
+
 // Walks with the direction key held until the heroine's x reaches `x`.
 void walkTo(float x);
 
 // Like walkTo, but waits before a reach of an apparition until that
 // apparition has vanished with time enough left to pass it.
 void walkSafelyTo(float x);
+
+// Walks safely to x, confirms the door there and waits until the next room
+// has faded in.
+void takeDoor(float x);
 
 // Enters room `target` from room 0 through the doors that lead on.
 void goToRoom(int target);
