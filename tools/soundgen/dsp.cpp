@@ -199,27 +199,24 @@ float loudnessOf(const Signal& signal, bool looped)
     Signal weighted = signal;
     Biquad shelf = highShelf(1681, 4), rumble = highPass(38, 0.5f);
     process(weighted, looped, [&](size_t, float x) { return filter(rumble, filter(shelf, x)); });
-    double sum = 0;
-    for (float x : weighted)
-        sum += double(x) * x;
-    return -0.691f + 10 * float(std::log10(std::max(sum / double(weighted.size()), 1e-12)));
-}
-
-static float softCeiling(float x, float knee, float ceiling)
-{
-    float size = std::fabs(x);
-    if (size <= knee)
-        return x;
-    float rounded = knee + (ceiling - knee) * std::tanh((size - knee) / (ceiling - knee));
-    return x < 0 ? -rounded : rounded;
+    // A loop is heard as a whole; a one-shot by its loudest 400 ms.
+    size_t window = looped ? weighted.size() : std::min(weighted.size(), size_t(samplesFor(0.4f)));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < weighted.size(); ++i) {
+        sum += double(weighted[i]) * weighted[i];
+        if (i >= window)
+            sum -= double(weighted[i - window]) * weighted[i - window];
+        if (i + 1 >= window)
+            loudest = std::max(loudest, sum);
+    }
+    return -0.691f + 10 * float(std::log10(std::max(loudest / double(window), 1e-12)));
 }
 
 void masterTo(Signal& signal, float targetLoudness, float ceilingDb, bool looped)
 {
-    float knee = gainForDb(-3), ceiling = gainForDb(ceilingDb) * 0.99f;
-    for (int pass = 0; pass < 3; ++pass) {
-        float gain = gainForDb(targetLoudness - loudnessOf(signal, looped));
-        for (float& x : signal)
-            x = softCeiling(x * gain, knee, ceiling);
-    }
+    float gain = gainForDb(targetLoudness - loudnessOf(signal, looped));
+    float ceiling = gainForDb(ceilingDb) * 0.99f;
+    gain = std::min(gain, ceiling / std::max(peakOf(signal), 1e-9f));
+    for (float& x : signal)
+        x *= gain;
 }

@@ -82,9 +82,9 @@ void lowPassSignal(Signal& signal, float freq, bool looped);
 
 float peakOf(const Signal& signal);
 void scaleToPeak(Signal& signal, float peak);
-// Integrated K-weighted level in LUFS-like units (no gating): the measure
-// the music is matched with.
+// K-weighted level in LUFS-like units (no gating): integrated over a whole
+// loop, or the loudest 400 ms of a one-shot (its momentary maximum).
 float loudnessOf(const Signal& signal, bool looped);
-// Brings a sound to the target loudness, then rounds off anything above
-// -3 dBFS so that no sample passes the ceiling.
+// Brings a sound to the target loudness, or as near as its peak allows
+// without passing the ceiling (no clipping, no limiter).
 void masterTo(Signal& signal, float targetLoudness, float ceilingDb, bool looped);

@@ -12,6 +12,6 @@ Signal makeVoice(int number);
 
 // The loudness every music loop is matched to, and the one-shots' own.
 constexpr float MusicLoudness = -20.0f;
-constexpr float EffectLoudness = -18.0f;
-constexpr float VoiceLoudness = -16.0f;
+constexpr float EffectLoudness = -22.0f;
+constexpr float VoiceLoudness = -15.0f;
 constexpr float PeakCeilingDb = -1.0f;

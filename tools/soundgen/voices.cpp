@@ -19,7 +19,7 @@ struct VoiceKey {
 struct VoiceStyle {
     float openShare;    // part of each period the glottis is open: small is pressed, large breathy
     float roughness;    // jitter, shimmer, period doubling and harshness, 0 to 1
-    float tremorRate;   // Hz: the shake of fear in the pitch
+    float tremorRate;   // Hz: the shake of fear in pitch and loudness
     float tremorDepth;  // fraction of the pitch
     uint64_t seed;
 };
@@ -74,7 +74,8 @@ Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
         }
         // Fear shakes the pitch; a slow random wander keeps it from sounding held.
         float wander = 0.6f * filter(wanderFilter, bipolar(rng));
-        float tremor = 1 + style.tremorDepth * std::sin(2 * Pi * style.tremorRate * t) + wander;
+        float shake = std::sin(2 * Pi * style.tremorRate * t);
+        float tremor = 1 + style.tremorDepth * shake + wander;
         phase += key.pitch * tremor * periodPitch / SampleRate;
         if (phase >= 1) {
             phase -= 1;
@@ -87,7 +88,8 @@ Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
         float noise = bipolar(rng);
         // Harshness: fast random swings of loudness smear the harmonics.
         float harsh = std::max(0.0f, 1 + 3 * style.roughness * filter(harshFilter, bipolar(rng)));
-        float source = key.voiced * periodLevel * harsh * flow + key.breath * noise * (0.35f + 0.65f * flow) * 0.6f;
+        float source = (key.voiced * periodLevel * harsh * flow + key.breath * noise * (0.35f + 0.65f * flow) * 0.6f) *
+                       (1 + 4 * style.tremorDepth * shake);
         float tract = source;
         for (Resonator& r : formant)
             tract = resonate(r, tract);
