@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "audio/channels.h"
+#include "audio/sound.h"
+#include "audio/sound_fixtures.h"
+#include "platform/audio/mixer.h"
+#include "platform/backend.h"
+#include "shell/records.h"
+
+namespace {
+
+constexpr int16_t MusicLevel = 9000;
+
+// Music 0 in a data folder of its own, and the backend and audio driver as
+// the test sets them put back afterwards.
+class SoundDevice : public ::testing::Test {
+protected:
+    TemporaryFolder folder{"gloamhall-device"};
+
+    void SetUp() override
+    {
+        resetAllRecords();
+        folder.write("sound/bgm/0.wav", monoWave(platform::DeviceRate, std::vector<int16_t>(480, MusicLevel)));
+        platform::setDirectoryOptions(folder.path.string(), folder.path.string());
+    }
+    void TearDown() override
+    {
+        shutdownSound();
+        resetAllRecords();
+        platform::activeBackend = platform::Backend::Headless;
+        platform::setDirectoryOptions("", "");
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+            unsetenv(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(SoundDevice, WithoutOutputTheGameRunsSilentAfterOneWarningAndStillLoads)
+{
+    struct Case {
+        platform::Backend backend;
+        const char* driver;
+    } cases[] = {{platform::Backend::Headless, nullptr}, {platform::Backend::Window, "no-such-driver"}};
+    for (const Case& c : cases) {
+        resetAllRecords();
+        platform::activeBackend = c.backend;
+        if (c.driver != nullptr)
+            setenv("SDL_AUDIODRIVER", c.driver, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(initSound(), 0);
+        playMusic(0);
+        playMusic(0);
+        std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_NE(warnings.find("runs silent"), std::string::npos) << warnings;
+        EXPECT_EQ(audioSettings.channelSlot[ChannelMusic], 0);
+        EXPECT_NE(soundSlots[0].buffer, nullptr);
+        shutdownSound();
+    }
+}
+
+TEST_F(SoundDevice, DiskDriverCapturesTheMusicAtItsGain)
+{
+    const std::filesystem::path capture = folder.path / "capture.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    platform::activeBackend = platform::Backend::Window;
+    ASSERT_EQ(initSound(), 1);
+    audioSettings.volume[ChannelMusic] = 50;
+    playMusic(0);
+
+    // Let the device write a few buffers of the looping music, then close it.
+    const size_t frameBytes = sizeof(float) * platform::DeviceChannels;
+    const uintmax_t wanted = 16 * platform::DeviceBufferFrames * frameBytes;
+    std::error_code error;
+    const uintmax_t beforeMusic = std::filesystem::file_size(capture, error);
+    for (int wait = 0; wait < 2000; ++wait) {
+        if (std::filesystem::file_size(capture, error) >= beforeMusic + wanted)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    shutdownSound();
+
+    std::ifstream in(capture, std::ios::binary);
+    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    ASSERT_GE(samples.size() * sizeof(float), wanted);
+    // Silence until the music starts and after shutdownSound stops it; in
+    // between its level at -15 dB, looping without a gap.
+    const float expected = MusicLevel / 32768.0f * static_cast<float>(std::pow(10.0, -1500 / 2000.0));
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0.0f)
+        ++first;
+    size_t end = samples.size();
+    while (end > first && samples[end - 1] == 0.0f)
+        --end;
+    ASSERT_GE(end - first, wanted / sizeof(float) / 2);
+    for (size_t i = first; i < end; ++i)
+        ASSERT_NEAR(samples[i], expected, 1e-6) << "sample " << i;
+}
