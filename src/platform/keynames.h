@@ -14,3 +14,11 @@ int keyCodeForName(std::string_view name);
 std::string_view keyNameForCode(int code);
 
 }  // namespace platform
+
+namespace platform {
+
+// The DirectInput code of an SDL scancode, -1 when the key has none. The
+// window fills the game's 256-entry keyboard table with it.
+int keyCodeForScancode(int sdlScancode);
+
+}  // namespace platform

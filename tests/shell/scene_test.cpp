@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio/channels.h"
+#include "frontend/menu.h"
+#include "frontend/title.h"
+#include "gfx/device.h"
+#include "input/input.h"
+#include "platform/backend.h"
+#include "shell/records.h"
+#include "shell/scene.h"
+#include "support/draw_capture.h"
+#include "support/held_input.h"
+#include "world/state.h"
+
+namespace {
+
+class FrameTick : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetAllRecords();
+        holdForNextPoll({});
+    }
+    void TearDown() override { holdForNextPoll({}); }
+};
+
+TEST_F(FrameTick, UnknownSceneStillPollsButDrawsNothing)
+{
+    for (const SceneId scene : {3, -1, 1000}) {
+        resetAllRecords();
+        currentScene = scene;
+        holdForNextPoll({{DIK_Z}, 100, 100, true});
+        DrawCapture capture;
+        frameTick();
+        EXPECT_EQ(actionFlags.confirmPressed, 1) << scene;
+        EXPECT_EQ(inputState.leftClick, 1) << scene;
+        EXPECT_EQ(gfxDevice.presentCount, 0) << scene;
+        EXPECT_FALSE(gfxDevice.sceneOpen) << scene;
+        EXPECT_TRUE(capture.draws.empty()) << scene;
+        EXPECT_EQ(currentScene, scene);
+    }
+}
+
+TEST_F(FrameTick, SwitchingTickDrawsTheOldSceneAndTheNewOneStartsNext)
+{
+    currentScene = SceneGame;
+    sceneInitialised = 1;
+    newGame(gameState);
+    gameState.chapter = 1;
+    gameState.menuOpen = 1;
+    gameState.menuPage = MenuPageMain;
+    menuScreen.stage = 2;  // fading out to the title
+    menuScreen.screenAlpha = 250;
+    {
+        DrawCapture capture;
+        frameTick();
+        EXPECT_EQ(currentScene, SceneTitle);
+        EXPECT_EQ(sceneInitialised, 0);
+        EXPECT_TRUE(capture.drew(gamemapBank));  // the map, under the menu
+        EXPECT_FALSE(capture.drew(titleBank));
+        EXPECT_EQ(gfxDevice.presentCount, 1);
+    }
+    soundRequestLog.clear();
+    DrawCapture capture;
+    frameTick();
+    EXPECT_EQ(sceneInitialised, 1);
+    ASSERT_FALSE(soundRequestLog.empty());
+    EXPECT_EQ(soundRequestLog.front(), "music 0");  // the title's first-entry step
+    EXPECT_TRUE(capture.drew(titleBank));
+    EXPECT_FALSE(capture.drew(gamemapBank));
+    EXPECT_EQ(gfxDevice.presentCount, 2);
+}
+
+TEST_F(FrameTick, FinishLoadingSwitchesToTheTitleAndSeedsFromTheTickCount)
+{
+    titleAlpha = 12;
+    titlePhase = 2;
+    titleStartRequested = 1;
+    sceneInitialised = 1;
+    platform::fixTickCount(424242);
+    finishLoading();
+    const int first = std::rand();
+    EXPECT_EQ(currentScene, SceneTitle);
+    EXPECT_EQ(sceneInitialised, 0);
+    EXPECT_EQ(titleAlpha, 255);
+    EXPECT_EQ(titlePhase, 0);
+    EXPECT_EQ(titleStartRequested, 0);
+    std::srand(424242);
+    EXPECT_EQ(first, std::rand());
+}
+
+}  // namespace
