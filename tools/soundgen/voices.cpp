@@ -1,6 +1,7 @@
 // A frightened young woman's voice, from a formant synthesiser: a glottal
 // pulse with jitter, shimmer and breath noise, through five formant
 // resonators, with pitch and vowel moving along key points.
+#include <algorithm>
 #include <cmath>
 
 #include "sounds.h"
@@ -52,53 +53,87 @@ float glottalFlow(float phase, float openShare)
     return 0;
 }
 
-Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
+// The vocal folds: a pulse per period with jitter, shimmer and period
+// doubling, shaken by fear, with aspiration noise riding on the flow.
+struct Glottis {
+    Rng rng;
+    Biquad wander = lowPass(4, 0.7f);
+    Biquad harshness = bandPass(70, 0.6f);
+    float phase = 0, periodPitch = 1, periodLevel = 1;
+    bool oddPeriod = false;
+};
+
+struct Excitation {
+    float flow;   // glottal flow, 0 to 1
+    float noise;  // the breath noise of this sample
+    float sum;    // what drives the vocal tract
+};
+
+Excitation glottisStep(Glottis& g, const VoiceKey& key, const VoiceStyle& style, float t)
 {
-    Rng rng{style.seed};
-    Signal out(size_t(samplesFor(keys.back().time)), 0.0f);
+    // Fear shakes pitch and loudness; a slow random wander keeps the pitch from sounding held.
+    float shake = std::sin(2 * Pi * style.tremorRate * t);
+    float tremor = 1 + style.tremorDepth * shake + 0.6f * filter(g.wander, bipolar(g.rng));
+    g.phase += key.pitch * tremor * g.periodPitch / SampleRate;
+    if (g.phase >= 1) {
+        g.phase -= 1;
+        g.oddPeriod = !g.oddPeriod;
+        g.periodPitch = 1 + (0.01f + 0.03f * style.roughness) * bipolar(g.rng);
+        g.periodLevel = (1 + (0.1f + 0.3f * style.roughness) * bipolar(g.rng)) *
+                        (g.oddPeriod ? 1 - 0.45f * style.roughness : 1);
+    }
+    float flow = glottalFlow(g.phase, style.openShare), noise = bipolar(g.rng);
+    // Harshness: fast random swings of loudness smear the harmonics.
+    float harsh = std::max(0.0f, 1 + 3 * style.roughness * filter(g.harshness, bipolar(g.rng)));
+    float voiced = key.voiced * g.periodLevel * harsh * flow;
+    float breath = key.breath * noise * (0.35f + 0.65f * flow) * 0.6f;
+    return {flow, noise, (voiced + breath) * (1 + 4 * style.tremorDepth * shake)};
+}
+
+// The vocal tract: five formants, the lips' opening and their radiation.
+struct Mouth {
     Resonator formant[5];
     Biquad hiss = bandPass(3800, 1.2f);
+    Biquad presence;
+    float lipLow = 0, previous = 0;
+};
+
+void shapeMouth(Mouth& mouth, const VoiceKey& key)
+{
+    const float freq[5] = {key.f1, key.f2, key.f3, 3900, 4800};
+    const float width[5] = {80 + 120 * key.breath, 110 + 80 * key.breath, 170, 250, 320};
+    for (int f = 0; f < 5; ++f)
+        tuneResonator(mouth.formant[f], freq[f], width[f]);
+}
+
+float mouthStep(Mouth& mouth, const VoiceKey& key, const Excitation& source)
+{
+    float tract = source.sum;
+    for (Resonator& r : mouth.formant)
+        tract = resonate(r, tract);
+    // A closed mouth keeps only the low murmur of the nose.
+    float cutoff = 500 + 6000 * key.open * key.open;
+    mouth.lipLow += (1 - std::exp(-2 * Pi * cutoff / SampleRate)) * (tract - mouth.lipLow);
+    float radiated = mouth.lipLow - mouth.previous;
+    mouth.previous = mouth.lipLow;
+    float hiss = 0.12f * key.breath * (0.3f + 0.7f * key.open) * (0.5f + source.flow);
+    return filter(mouth.presence, radiated) + hiss * filter(mouth.hiss, source.noise);
+}
+
+Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
+{
+    Glottis glottis;
+    glottis.rng.state = style.seed;
+    Mouth mouth;
     // A pressed voice (short open phase) carries more of its upper harmonics.
-    Biquad presence = highShelf(2000, (0.55f - style.openShare) * 40);
-    Biquad wanderFilter = lowPass(4, 0.7f), harshFilter = bandPass(70, 0.6f);
-    float phase = 0, periodPitch = 1, periodLevel = 1, lipLow = 0, previous = 0;
-    bool oddPeriod = false;
+    mouth.presence = highShelf(2000, (0.55f - style.openShare) * 40);
+    Signal out(size_t(samplesFor(keys.back().time)), 0.0f);
     for (size_t i = 0; i < out.size(); ++i) {
         float t = float(i) / SampleRate;
         VoiceKey key = keyAt(keys, t);
-        if (i % 32 == 0) {
-            const float freq[5] = {key.f1, key.f2, key.f3, 3900, 4800};
-            const float width[5] = {80 + 120 * key.breath, 110 + 80 * key.breath, 170, 250, 320};
-            for (int f = 0; f < 5; ++f)
-                tuneResonator(formant[f], freq[f], width[f]);
-        }
-        // Fear shakes the pitch; a slow random wander keeps it from sounding held.
-        float wander = 0.6f * filter(wanderFilter, bipolar(rng));
-        float shake = std::sin(2 * Pi * style.tremorRate * t);
-        float tremor = 1 + style.tremorDepth * shake + wander;
-        phase += key.pitch * tremor * periodPitch / SampleRate;
-        if (phase >= 1) {
-            phase -= 1;
-            oddPeriod = !oddPeriod;
-            periodPitch = 1 + (0.01f + 0.03f * style.roughness) * bipolar(rng);
-            periodLevel = (1 + (0.1f + 0.3f * style.roughness) * bipolar(rng)) *
-                          (oddPeriod ? 1 - 0.45f * style.roughness : 1);
-        }
-        float flow = glottalFlow(phase, style.openShare);
-        float noise = bipolar(rng);
-        // Harshness: fast random swings of loudness smear the harmonics.
-        float harsh = std::max(0.0f, 1 + 3 * style.roughness * filter(harshFilter, bipolar(rng)));
-        float source = (key.voiced * periodLevel * harsh * flow + key.breath * noise * (0.35f + 0.65f * flow) * 0.6f) *
-                       (1 + 4 * style.tremorDepth * shake);
-        float tract = source;
-        for (Resonator& r : formant)
-            tract = resonate(r, tract);
-        // A closed mouth keeps only the low murmur of the nose.
-        float cutoff = 500 + 6000 * key.open * key.open;
-        lipLow += (1 - std::exp(-2 * Pi * cutoff / SampleRate)) * (tract - lipLow);
-        float radiated = lipLow - previous;
-        previous = lipLow;
-        out[i] = filter(presence, radiated) + 0.12f * key.breath * (0.3f + 0.7f * key.open) * (0.5f + flow) * filter(hiss, noise);
+        if (i % 32 == 0)
+            shapeMouth(mouth, key);
+        out[i] = mouthStep(mouth, key, glottisStep(glottis, key, style, t));
     }
     masterTo(out, VoiceLoudness, PeakCeilingDb, false);
     return out;
