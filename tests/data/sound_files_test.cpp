@@ -76,6 +76,7 @@ TEST(SoundFiles, EveryRequestedFileIsPcmOfTheRightLengthAndLevel)
     resetAllRecords();
     const int ceiling = int(32767 * std::pow(10.0, -1.0 / 20));  // -1 dBFS
     const int floor = int(32767 * std::pow(10.0, -12.0 / 20));   // audibly loud enough
+    const int rest = int(32767 * std::pow(10.0, -40.0 / 20));
     for (const SoundFile& file : soundFiles) {
         SCOPED_TRACE(pathOf(file));
         std::vector<uint8_t> bytes;
@@ -96,6 +97,11 @@ TEST(SoundFiles, EveryRequestedFileIsPcmOfTheRightLengthAndLevel)
             peak = std::max(peak, std::abs(int(s)));
         EXPECT_LE(peak, ceiling);
         EXPECT_GE(peak, floor);
+        // A one-shot starts and ends at rest, so playing it never clicks.
+        if (std::string(file.folder) != "bgm") {
+            EXPECT_LE(std::abs(int(samples.front())), rest);
+            EXPECT_LE(std::abs(int(samples.back())), rest);
+        }
     }
 }
 

@@ -167,6 +167,13 @@ static void process(Signal& signal, bool looped, Step step)
         signal[i] = step(i, signal[i]);
 }
 
+void fadeOut(Signal& signal, float seconds)
+{
+    size_t fade = std::min(signal.size(), size_t(samplesFor(seconds)));
+    for (size_t i = 0; i < fade; ++i)
+        signal[signal.size() - 1 - i] *= float(i) / float(fade);
+}
+
 void addReverb(Signal& signal, float roomSize, float damping, float wet, bool looped)
 {
     Reverb reverb = makeReverb(roomSize, damping);

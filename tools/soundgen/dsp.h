@@ -77,6 +77,8 @@ void processLooped(Signal& signal, Step step)
         signal[i] = step(i, signal[i]);
 }
 
+// Ends a one-shot smoothly so that a cut reverb tail never clicks.
+void fadeOut(Signal& signal, float seconds);
 void addReverb(Signal& signal, float roomSize, float damping, float wet, bool looped);
 void lowPassSignal(Signal& signal, float freq, bool looped);
 

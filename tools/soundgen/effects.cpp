@@ -53,6 +53,7 @@ Signal reverseSwish()
 Signal makeEffect(int number)
 {
     Signal out = number == 0 ? softKnock() : number == 1 ? confirmTock() : reverseSwish();
+    fadeOut(out, 0.03f);
     masterTo(out, EffectLoudness, PeakCeilingDb, false);
     return out;
 }

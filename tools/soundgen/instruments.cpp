@@ -25,10 +25,7 @@ static Signal sumPartials(float freq, float seconds, const std::vector<Partial>&
             level *= decay;
         }
     }
-    // A short fade at the very end so that a cut note never clicks.
-    size_t fade = std::min(out.size(), size_t(samplesFor(0.05f)));
-    for (size_t i = 0; i < fade; ++i)
-        out[out.size() - 1 - i] *= float(i) / float(fade);
+    fadeOut(out, 0.05f);
     return out;
 }
 
