@@ -82,14 +82,15 @@ bool parseInputLine(std::string_view text, bool& isInput, InputLine& line, std::
     line.count = static_cast<uint32_t>(count);
     for (size_t i = 1; i < tokens.size(); ++i) {
         const std::string_view token = tokens[i];
+        const int code = token[0] == '@' ? -1 : keyCodeForName(token);
         if (token[0] == '@') {
             if (!parseCursor(token, line)) {
                 error = "bad cursor " + quoted(token) + " (expected @X,Y)";
                 return false;
             }
             line.movesCursor = true;
-        } else if (keyCodeForName(token) >= 0) {
-            line.keysDown[keyCodeForName(token)] = 1;
+        } else if (code >= 0) {
+            line.keysDown[code] = 1;
         } else if (token == "LMB" || token == "lmb") {
             line.leftDown = true;
         } else {

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds everything twice, as a release build (build/) and with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and runs
+# the whole test suite in both.
+set -eu
+cd "$(dirname "$0")"
+scripts/need-packages test
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+(cd build && ctest -j "$jobs" --output-on-failure)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOAMHALL_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+(cd build-asan && ctest -j "$jobs" --output-on-failure)
+echo "All tests passed in the release and the sanitizer build."
