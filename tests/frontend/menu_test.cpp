@@ -62,29 +62,29 @@ TEST_F(MenuTest, KeyboardSelectsAndConfirms)
 TEST_F(MenuTest, MouseHitsEntriesAndTheCloseIconStrictly)
 {
     struct Case {
-        int32_t x;
-        int32_t y;
-        bool click;
+        Held held;
         Sounds sounds;
         int32_t selection;
         int32_t closeHover;
         uint8_t menuOpen;
     };
     const Case cases[] = {
-        {50, 70, true, {}, 0, 0, 1},  // the left edge is outside
-        {51, 70, true, {"effect 1", "music 1"}, 1, 0, 0},
-        {100, 150, false, {}, 2, 0, 1},
-        {179, 184, true, {"effect 1"}, 2, 0, 1},
-        {900, 475, false, {}, 0, 1, 1},
-        {900, 475, true, {"effect 2"}, 0, 1, 0},
-        {860, 475, true, {}, 0, 0, 1},
+        {{{}, 50, 70, true}, {}, 0, 0, 1},  // the left edge is outside
+        {{{}, 51, 70, true}, {"effect 1", "music 1"}, 1, 0, 0},
+        {{{DIK_RETURN}, 51, 70, true}, {"effect 1", "music 1"}, 1, 0, 0},  // restarts once
+        {{{}, 100, 150, false}, {}, 2, 0, 1},
+        {{{}, 179, 184, true}, {"effect 1"}, 2, 0, 1},
+        {{{}, 900, 475, false}, {}, 0, 1, 1},
+        {{{}, 900, 475, true}, {"effect 2"}, 0, 1, 0},
+        {{{}, 860, 475, true}, {}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         openActiveMenu(MenuPageMain);
-        EXPECT_EQ(tick({{}, c.x, c.y, c.click}), c.sounds) << c.x << "," << c.y;
-        EXPECT_EQ(menuScreen.selection, c.selection) << c.x << "," << c.y;
-        EXPECT_EQ(menuScreen.closeHover, c.closeHover) << c.x << "," << c.y;
-        EXPECT_EQ(gameState.menuOpen, c.menuOpen) << c.x << "," << c.y;
+        const std::string at = std::to_string(c.held.x) + "," + std::to_string(c.held.y);
+        EXPECT_EQ(tick(c.held), c.sounds) << at;
+        EXPECT_EQ(menuScreen.selection, c.selection) << at;
+        EXPECT_EQ(menuScreen.closeHover, c.closeHover) << at;
+        EXPECT_EQ(gameState.menuOpen, c.menuOpen) << at;
     }
 }
 

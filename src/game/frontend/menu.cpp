@@ -8,6 +8,7 @@
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "shell/scene.h"
+#include "story/game_over.h"
 #include "world/state.h"
 
 MenuScreen menuScreen;
@@ -41,26 +42,22 @@ static void closeMenu(int32_t effect)
     playEffect(effect);
 }
 
-static void restartFromMenu()
-{
-    gameState.room = 0;
-    restartChapter(gameState);
-    playEffect(1);
-    playMusic((gameState.chapter + 1) % 2 + 1);
-}
-
 static void updateMainPage()
 {
     const bool onRestart = cursorOnEntry(SelectionRestart);
     const bool onTitle = cursorOnEntry(SelectionTitle);
     if (onRestart || actionFlags.upPressed)
         menuScreen.selection = SelectionRestart;
-    if (onTitle || actionFlags.downPressed)
+    // A confirmed restart skips the click test, so one tick restarts once.
+    bool restarted = false;
+    if (onTitle || actionFlags.downPressed) {
         menuScreen.selection = SelectionTitle;
-    else if (menuScreen.selection == SelectionRestart && actionFlags.confirmPressed)
-        restartFromMenu();
-    if (onRestart && inputState.leftClick)
-        restartFromMenu();
+    } else if (menuScreen.selection == SelectionRestart && actionFlags.confirmPressed) {
+        retryChapter();
+        restarted = true;
+    }
+    if (!restarted && onRestart && inputState.leftClick)
+        retryChapter();
     if ((menuScreen.selection == SelectionTitle && actionFlags.confirmPressed) || (onTitle && inputState.leftClick)) {
         menuScreen.stage = MenuFadingOut;
         playEffect(1);
