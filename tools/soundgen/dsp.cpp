@@ -131,10 +131,9 @@ float dbForGain(float gain) { return 20 * std::log10(std::max(gain, 1e-9f)); }
 
 float noteFrequency(int midiNote) { return 440.0f * std::pow(2.0f, float(midiNote - 69) / 12); }
 
-float loopFrequency(float freq, int loopSamples)
+double loopCycles(float freq, int loopSamples)
 {
-    float seconds = float(loopSamples) / SampleRate;
-    return std::max(1.0f, std::round(freq * seconds)) / seconds;
+    return std::max(1.0, std::round(double(freq) * loopSamples / SampleRate));
 }
 
 void mixWrapped(Signal& out, const Signal& sound, int start, float gain)

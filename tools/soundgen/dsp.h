@@ -58,8 +58,9 @@ int samplesFor(float seconds);
 float gainForDb(float db);
 float dbForGain(float gain);
 float noteFrequency(int midiNote);
-// The frequency nearest to freq that fits a whole number of cycles in the loop.
-float loopFrequency(float freq, int loopSamples);
+// The whole number of cycles a tone near freq makes in one loop, so that it
+// meets its own start at the seam.
+double loopCycles(float freq, int loopSamples);
 
 // Mixes sound into out from start on, wrapping past the end (loops) or
 // dropping what falls outside (one-shots).

@@ -73,15 +73,14 @@ Signal titleTheme()
 
 // The drone of the house: a low root with its overtones, and a second tone a
 // semitone above that swells in and out so the two beat against each other.
-void mixDrone(Signal& out, float root, float breathingCycles, uint64_t seed)
+void mixDrone(Signal& out, float root, int breathingCycles, uint64_t seed)
 {
     Rng rng{seed};
     int size = int(out.size());
-    float base = loopFrequency(root, size), rub = loopFrequency(root * 1.0595f, size);
+    double base = loopCycles(root, size), rub = loopCycles(root * 1.0595f, size);
     float phaseA = uniform(rng) * 2 * Pi, phaseB = uniform(rng) * 2 * Pi;
     for (int i = 0; i < size; ++i) {
-        double cycle = 2 * M_PI * double(i) / size;
-        double a = cycle * double(base * float(size) / SampleRate), b = cycle * double(rub * float(size) / SampleRate);
+        double cycle = 2 * M_PI * double(i) / size, a = cycle * base, b = cycle * rub;
         float swell = 0.5f - 0.5f * float(std::cos(cycle * breathingCycles + phaseB));
         float body = float(std::sin(a + phaseA) + 0.5 * std::sin(2 * a) + 0.2 * std::sin(3 * a + phaseA));
         out[size_t(i)] += 0.25f * body * (0.8f + 0.2f * float(std::sin(cycle * 3))) +
@@ -122,7 +121,7 @@ void mixDistantKnocks(Signal& out, float atSeconds, Rng& rng)
 struct HouseParameters {
     float seconds;
     int rootNote;
-    float breathingCycles;
+    int breathingCycles;
     float windCentre;
     int gusts;
     int creaks;
