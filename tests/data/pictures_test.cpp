@@ -1,0 +1,176 @@
+// The generated image packs, loaded through the game's own pack reader: every
+// pack the game loads exists, and every slot the game draws holds a picture
+// of the size it is drawn at, with transparency where it stands over others.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pack.h"
+#include "gfx/sprite.h"
+#include "platform/platform.h"
+#include "shell/records.h"
+
+namespace {
+
+struct Slots {
+    int first;
+    int last;
+    int width;
+    int height;
+};
+
+struct PackContents {
+    const char* file;
+    SpriteBank* bank;
+    std::vector<Slots> slots;
+};
+
+const std::vector<PackContents>& packContents()
+{
+    static const std::vector<PackContents> packs = {
+        {"logo", &logoBank, {{0, 0, 340, 120}}},
+        {"load", &loadBank, {{0, 0, 960, 540}}},
+        {"cursor", &cursorBank, {{0, 0, 32, 32}}},
+        {"black", &blackBank, {{0, 0, 8, 8}}},
+        {"title", &titleBank, {{0, 6, 960, 540}}},
+        {"gamemap", &gamemapBank, {{0, 0, 1440, 540}, {1, 3, 1960, 540}}},
+        {"girlwalk", &girlwalkBank, {{0, 37, 225, 375}}},
+        {"mapobj", &mapobjBank,
+         {{0, 0, 50, 61}, {1, 1, 128, 128}, {2, 2, 60, 60}, {3, 3, 850, 190}, {4, 9, 1, 1}, {10, 11, 203, 269},
+          {12, 13, 200, 100}, {14, 15, 60, 60}, {16, 16, 100, 100}, {17, 18, 130, 60}, {19, 21, 1, 1},
+          {22, 22, 80, 80}}},
+        {"dialog", &dialogBank, {{0, 0, 960, 100}, {1, 5, 70, 45}}},
+        {"stand", &standBank, {{0, 4, 320, 540}, {5, 5, 225, 375}}},
+        {"cg", &cgBank, {{0, 2, 960, 540}}},
+        {"option", &optionBank,
+         {{0, 0, 45, 48}, {1, 3, 140, 50}, {4, 4, 460, 40}, {5, 5, 48, 42}}},
+    };
+    return packs;
+}
+
+std::vector<uint8_t> readBuilt(const std::string& relative)
+{
+    std::ifstream in(std::string(GLOAMHALL_BUILD_DIR) + "/data/" + relative, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void loadPack(const PackContents& pack)
+{
+    const std::vector<uint8_t> bytes = readBuilt(std::string("pic/") + pack.file + ".tad");
+    ASSERT_FALSE(bytes.empty()) << pack.file << ".tad is missing or empty";
+    loadImagePackBytes(bytes.data(), bytes.size(), pack.file, *pack.bank);
+}
+
+uint8_t alphaAt(const Texture& texture, int x, int y)
+{
+    return uint8_t(texture.pixels[size_t(y) * texture.width + x] >> 24);
+}
+
+bool rowHasInk(const Texture& texture, int y)
+{
+    for (int x = 0; x < texture.width; ++x)
+        if (alphaAt(texture, x, y) > 128)
+            return true;
+    return false;
+}
+
+bool fullyOpaque(const Texture& texture)
+{
+    for (uint32_t pixel : texture.pixels)
+        if ((pixel >> 24) != 0xFF)
+            return false;
+    return true;
+}
+
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override { resetAllRecords(); }
+};
+
+TEST_F(Pictures, EverySlotTheGameDrawsIsFilledAtItsSize)
+{
+    for (const PackContents& pack : packContents()) {
+        SCOPED_TRACE(pack.file);
+        loadPack(pack);
+        int count = 0;
+        for (const Slots& range : pack.slots) {
+            for (int slot = range.first; slot <= range.last; ++slot, ++count) {
+                const Texture* texture = pack.bank->textures[slot];
+                ASSERT_NE(texture, nullptr) << "slot " << slot << " is empty";
+                EXPECT_EQ(texture->width, range.width) << "slot " << slot;
+                EXPECT_EQ(texture->height, range.height) << "slot " << slot;
+            }
+        }
+        EXPECT_EQ(pack.bank->textures[count], nullptr) << "pack holds more pictures than the game uses";
+    }
+}
+
+TEST_F(Pictures, BackgroundsAreOpaqueAndSpritesStandOnTransparency)
+{
+    for (const PackContents& pack : packContents())
+        loadPack(pack);
+    for (int room = 0; room < 4; ++room)
+        EXPECT_TRUE(fullyOpaque(*gamemapBank.textures[room])) << "room " << room;
+    EXPECT_TRUE(fullyOpaque(*titleBank.textures[6]));
+    EXPECT_TRUE(fullyOpaque(*cgBank.textures[2]));
+    EXPECT_TRUE(fullyOpaque(*loadBank.textures[0]));
+    EXPECT_TRUE(fullyOpaque(*blackBank.textures[0]));
+
+    // Pictures drawn over a room or a screen leave their corners clear.
+    const std::vector<std::pair<const SpriteBank*, int>> sprites = {
+        {&logoBank, 0},   {&girlwalkBank, 0}, {&girlwalkBank, 37}, {&mapobjBank, 0},  {&mapobjBank, 2},
+        {&mapobjBank, 3}, {&mapobjBank, 12},  {&mapobjBank, 16},   {&standBank, 0},   {&standBank, 2},
+        {&standBank, 5},  {&optionBank, 5},   {&mapobjBank, 22},   {&mapobjBank, 14}, {&mapobjBank, 15}};
+    for (const auto& [bank, slot] : sprites) {
+        const Texture& texture = *bank->textures[slot];
+        EXPECT_EQ(alphaAt(texture, 0, 0), 0) << bankName(bank) << " " << slot;
+        EXPECT_EQ(alphaAt(texture, texture.width - 1, 0), 0) << bankName(bank) << " " << slot;
+    }
+    for (int slot : {4, 9, 19, 21})
+        EXPECT_EQ(alphaAt(*mapobjBank.textures[slot], 0, 0), 0) << "unused mapobj slot " << slot;
+}
+
+TEST_F(Pictures, HeroineStandsOnTheFloorLineWithHerHeadUnderTheMarker)
+{
+    loadPack(packContents()[6]);
+    // The standing picture and every walking picture: feet near row 340, head top about 40 down.
+    for (int slot = 0; slot <= 10; ++slot) {
+        SCOPED_TRACE(slot);
+        const Texture& texture = *girlwalkBank.textures[slot];
+        int top = 0;
+        while (top < texture.height && !rowHasInk(texture, top))
+            ++top;
+        int bottom = texture.height - 1;
+        while (bottom > 0 && !rowHasInk(texture, bottom))
+            --bottom;
+        EXPECT_NEAR(top, 40, 12);
+        EXPECT_NEAR(bottom, 340, 6);
+    }
+}
+
+TEST_F(Pictures, GlowFadesToNothingAtItsEdge)
+{
+    loadPack(packContents()[7]);
+    const Texture& glow = *mapobjBank.textures[1];
+    EXPECT_GT(alphaAt(glow, glow.width / 2, glow.height / 2), 200);
+    EXPECT_EQ(alphaAt(glow, glow.width / 2, 0), 0);
+    EXPECT_EQ(alphaAt(glow, 0, glow.height / 2), 0);
+    EXPECT_EQ(alphaAt(glow, 0, 0), 0);
+}
+
+TEST(PictureIcon, WindowIconInBothSizes)
+{
+    for (int size : {16, 32}) {
+        const std::vector<uint8_t> bytes = readBuilt("icon/gloamhall-" + std::to_string(size) + ".png");
+        platform::DecodedImage image;
+        ASSERT_TRUE(platform::decodeImage(bytes.data(), bytes.size(), image)) << size;
+        EXPECT_EQ(image.width, size);
+        EXPECT_EQ(image.height, size);
+    }
+}
+
+}  // namespace

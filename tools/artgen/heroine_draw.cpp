@@ -1,0 +1,329 @@
+#include "heroine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Thigh = 78.0;
+constexpr double Shin = 73.0;
+
+struct Colour {
+    double r, g, b;
+};
+
+// One palette for every picture of her: a slate dress under moonlight, dark
+// hair, and the red ribbon and scarf that make her readable at a glance.
+constexpr Colour Outline{0.04, 0.04, 0.07};
+constexpr Colour Dress{0.20, 0.25, 0.38};
+constexpr Colour DressLight{0.36, 0.44, 0.62};
+constexpr Colour Skin{0.93, 0.84, 0.77};
+constexpr Colour SkinShade{0.74, 0.62, 0.58};
+constexpr Colour Hair{0.09, 0.07, 0.11};
+constexpr Colour HairLight{0.25, 0.26, 0.38};
+constexpr Colour Accent{0.80, 0.10, 0.17};
+constexpr Colour Stocking{0.10, 0.10, 0.14};
+constexpr Colour Boot{0.24, 0.16, 0.12};
+constexpr Colour Collar{0.86, 0.87, 0.90};
+
+double rad(double degrees) { return degrees * Pi / 180.0; }
+
+Point add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point scaled(Point a, double k) { return {a.x * k, a.y * k}; }
+
+// Unit vector of a limb angle: 0 straight down, positive towards +x.
+Point downward(double degrees) { return {std::sin(rad(degrees)), std::cos(rad(degrees))}; }
+// Unit vector of the torso: 0 straight up, positive leaning towards +x.
+Point upward(double degrees) { return {std::sin(rad(degrees)), -std::cos(rad(degrees))}; }
+
+// Knee of a two-bone leg reaching the ankle target, bent towards the front.
+Point kneeFor(Point hip, Point& ankle)
+{
+    double dx = ankle.x - hip.x;
+    double dy = ankle.y - hip.y;
+    double d = std::clamp(std::hypot(dx, dy), 8.0, Thigh + Shin - 0.5);
+    double theta = std::atan2(dy, dx);
+    ankle = {hip.x + d * std::cos(theta), hip.y + d * std::sin(theta)};
+    double alpha = std::acos(std::clamp((Thigh * Thigh + d * d - Shin * Shin) / (2.0 * Thigh * d), -1.0, 1.0));
+    return {hip.x + Thigh * std::cos(theta - alpha), hip.y + Thigh * std::sin(theta - alpha)};
+}
+
+void setColour(cairo_t* cr, Colour c, double shade = 1.0)
+{
+    cairo_set_source_rgb(cr, c.r * shade, c.g * shade, c.b * shade);
+}
+
+// A two-segment limb drawn as round-capped strokes with a dark outline.
+void strokeLimb(cairo_t* cr, Point a, Point b, Point c, double w1, double w2, Colour colour, double shade)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        double extra = pass == 0 ? 3.0 : 0.0;
+        if (pass == 0)
+            setColour(cr, Outline);
+        else
+            setColour(cr, colour, shade);
+        cairo_set_line_width(cr, w1 + extra);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, w2 + extra);
+        cairo_move_to(cr, b.x, b.y);
+        cairo_line_to(cr, c.x, c.y);
+        cairo_stroke(cr);
+    }
+}
+
+void fillOutlined(cairo_t* cr, Colour colour, double shade)
+{
+    setColour(cr, colour, shade);
+    cairo_fill_preserve(cr);
+    setColour(cr, Outline);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+}
+
+void drawLeg(cairo_t* cr, Point hip, Point knee, Point ankle, double shade)
+{
+    strokeLimb(cr, hip, knee, ankle, 17.0, 12.0, Stocking, shade);
+    // Boot: a rounded toe pointing forward along the ground.
+    cairo_save(cr);
+    cairo_translate(cr, ankle.x, ankle.y);
+    double tilt = std::clamp((knee.x - ankle.x) * 0.2, -20.0, 30.0);
+    cairo_rotate(cr, rad(-tilt * 0.3));
+    cairo_move_to(cr, -7.0, -8.0);
+    cairo_line_to(cr, 6.0, -6.0);
+    cairo_curve_to(cr, 18.0, -4.0, 21.0, 2.0, 20.0, 6.0);
+    cairo_line_to(cr, -8.0, 6.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Boot, shade);
+    cairo_restore(cr);
+}
+
+void drawArm(cairo_t* cr, Point shoulder, Point elbow, Point hand, double shade)
+{
+    strokeLimb(cr, shoulder, elbow, hand, 14.0, 11.0, Dress, shade * 1.1);
+    cairo_new_path(cr);
+    cairo_arc(cr, hand.x, hand.y, 6.0, 0.0, 2.0 * Pi);
+    fillOutlined(cr, Skin, shade);
+}
+
+void drawDress(cairo_t* cr, const Skeleton& s)
+{
+    Point fwd{std::cos(rad(s.lean)), std::sin(rad(s.lean))};
+    Point kneeFront = s.frontKnee.x > s.backKnee.x ? s.frontKnee : s.backKnee;
+    Point kneeBack = s.frontKnee.x > s.backKnee.x ? s.backKnee : s.frontKnee;
+    Point hemFront = add(kneeFront, {12.0, 6.0});
+    Point hemBack = add(kneeBack, {-14.0, 8.0});
+    Point shoulderBack = add(s.shoulder, scaled(fwd, -14.0));
+    Point shoulderFront = add(s.shoulder, scaled(fwd, 12.0));
+    Point waistFront = add(s.waist, scaled(fwd, 12.0));
+    Point waistBack = add(s.waist, scaled(fwd, -13.0));
+    Point neckBack = add(s.neck, scaled(fwd, -8.0));
+    Point neckFront = add(s.neck, scaled(fwd, 6.0));
+    cairo_new_path(cr);
+    cairo_move_to(cr, neckBack.x, neckBack.y);
+    cairo_line_to(cr, neckFront.x, neckFront.y);
+    cairo_curve_to(cr, shoulderFront.x + fwd.x * 6.0, shoulderFront.y + fwd.y * 6.0, waistFront.x + fwd.x * 5.0,
+                   waistFront.y + fwd.y * 5.0, waistFront.x, waistFront.y);
+    cairo_curve_to(cr, waistFront.x + fwd.x * 10.0, waistFront.y + fwd.y * 10.0, hemFront.x, hemFront.y - 10.0,
+                   hemFront.x, hemFront.y);
+    cairo_curve_to(cr, (hemFront.x + hemBack.x) / 2.0, std::max(hemFront.y, hemBack.y) + 6.0,
+                   (hemFront.x + hemBack.x) / 2.0, std::max(hemFront.y, hemBack.y) + 2.0, hemBack.x, hemBack.y);
+    cairo_curve_to(cr, hemBack.x, hemBack.y - 20.0, waistBack.x - fwd.x * 12.0, waistBack.y - fwd.y * 12.0,
+                   waistBack.x, waistBack.y);
+    cairo_curve_to(cr, waistBack.x - fwd.x * 3.0, waistBack.y - fwd.y * 3.0, shoulderBack.x - fwd.x * 4.0,
+                   shoulderBack.y - fwd.y * 4.0, neckBack.x, neckBack.y);
+    cairo_close_path(cr);
+    // Moonlight falls from the upper left: the dress is lighter at the back and top.
+    cairo_pattern_t* light = cairo_pattern_create_linear(s.neck.x - 30.0, s.neck.y, s.hip.x + 30.0, s.hip.y + 60.0);
+    cairo_pattern_add_color_stop_rgb(light, 0.0, DressLight.r, DressLight.g, DressLight.b);
+    cairo_pattern_add_color_stop_rgb(light, 0.55, Dress.r, Dress.g, Dress.b);
+    cairo_pattern_add_color_stop_rgb(light, 1.0, Dress.r * 0.6, Dress.g * 0.6, Dress.b * 0.6);
+    cairo_set_source(cr, light);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(light);
+    setColour(cr, Outline);
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+    // Sash at the waist.
+    cairo_set_line_width(cr, 5.0);
+    setColour(cr, Dress, 0.55);
+    cairo_move_to(cr, waistBack.x, waistBack.y);
+    cairo_line_to(cr, waistFront.x, waistFront.y);
+    cairo_stroke(cr);
+}
+
+// The scarf's tail streams behind her neck; it and the ribbon carry the red.
+void drawScarfTail(cairo_t* cr, const Skeleton& s, double swing)
+{
+    Point back = downward(-70.0 - swing + s.lean * 0.5);
+    Point mid = add(s.neck, scaled(back, 26.0));
+    Point end = add(mid, scaled(downward(-40.0 - swing * 0.6 + s.lean * 0.5), 28.0));
+    cairo_new_path(cr);
+    cairo_move_to(cr, s.neck.x - 2.0, s.neck.y - 3.0);
+    cairo_curve_to(cr, mid.x, mid.y - 8.0, mid.x, mid.y - 2.0, end.x, end.y);
+    cairo_line_to(cr, end.x - 3.0, end.y + 9.0);
+    cairo_curve_to(cr, mid.x - 2.0, mid.y + 8.0, mid.x + 2.0, mid.y + 6.0, s.neck.x + 2.0, s.neck.y + 5.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Accent, 0.85);
+}
+
+void drawLongHair(cairo_t* cr, const Skeleton& s, double swing)
+{
+    cairo_save(cr);
+    cairo_translate(cr, s.head.x, s.head.y);
+    cairo_rotate(cr, rad(s.headAngle * 0.5 + s.lean * 0.3 - swing * 0.4));
+    cairo_new_path(cr);
+    cairo_move_to(cr, -2.0, -20.0);
+    cairo_curve_to(cr, -30.0, -16.0, -30.0, 30.0, -34.0, 78.0);
+    cairo_curve_to(cr, -26.0, 84.0, -16.0, 80.0, -10.0, 74.0);
+    cairo_curve_to(cr, -8.0, 40.0, 0.0, 20.0, 6.0, 4.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Hair, 1.0);
+    cairo_restore(cr);
+}
+
+void drawFace(cairo_t* cr, double fear)
+{
+    setColour(cr, Outline);
+    double eyeSize = 2.4 + 1.6 * fear;
+    if (fear > 0.5) {
+        cairo_arc(cr, 9.0, -2.0, eyeSize + 1.2, 0.0, 2.0 * Pi);
+        cairo_set_source_rgb(cr, 0.97, 0.97, 0.95);
+        cairo_fill(cr);
+        setColour(cr, Outline);
+    }
+    cairo_arc(cr, 9.5, -2.0, eyeSize * 0.65, 0.0, 2.0 * Pi);
+    cairo_fill(cr);
+    // Brow lifts with fear.
+    cairo_set_line_width(cr, 1.6);
+    cairo_move_to(cr, 4.0, -8.0 - 2.0 * fear);
+    cairo_line_to(cr, 13.0, -8.0 - 0.5 * fear);
+    cairo_stroke(cr);
+    if (fear > 0.3) {
+        cairo_arc(cr, 13.5, 11.0, 1.5 + 2.0 * fear, 0.0, 2.0 * Pi);
+        cairo_set_source_rgb(cr, 0.25, 0.06, 0.08);
+        cairo_fill(cr);
+    } else {
+        setColour(cr, SkinShade, 0.7);
+        cairo_move_to(cr, 11.0, 11.0);
+        cairo_line_to(cr, 16.0, 10.5);
+        cairo_stroke(cr);
+    }
+    // Cheek shading on the side away from the light.
+    setColour(cr, SkinShade);
+    cairo_arc(cr, 4.0, 6.0, 4.0, 0.0, 2.0 * Pi);
+    cairo_set_source_rgba(cr, 0.85, 0.45, 0.45, 0.25);
+    cairo_fill(cr);
+}
+
+void drawHead(cairo_t* cr, const Skeleton& s, double fear)
+{
+    cairo_save(cr);
+    cairo_translate(cr, s.head.x, s.head.y);
+    cairo_rotate(cr, rad(s.headAngle));
+    // Skull and face in profile, nose and chin towards +x.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0.0, -21.0);
+    cairo_curve_to(cr, 14.0, -21.0, 20.0, -12.0, 20.0, -4.0);
+    cairo_line_to(cr, 23.0, 3.0);
+    cairo_line_to(cr, 19.0, 5.0);
+    cairo_curve_to(cr, 19.0, 12.0, 16.0, 18.0, 8.0, 19.0);
+    cairo_curve_to(cr, 0.0, 20.0, -12.0, 16.0, -17.0, 6.0);
+    cairo_curve_to(cr, -21.0, -6.0, -14.0, -21.0, 0.0, -21.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Skin, 1.0);
+    drawFace(cr, fear);
+    // Hair cap with a fringe over the brow.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 17.0, -9.0);
+    cairo_curve_to(cr, 18.0, -22.0, 4.0, -27.0, -6.0, -25.0);
+    cairo_curve_to(cr, -20.0, -22.0, -26.0, -6.0, -20.0, 10.0);
+    cairo_curve_to(cr, -14.0, 4.0, -6.0, 2.0, -3.0, -6.0);
+    cairo_curve_to(cr, 2.0, -12.0, 10.0, -11.0, 17.0, -9.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Hair, 1.0);
+    cairo_new_path(cr);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_source_rgba(cr, HairLight.r, HairLight.g, HairLight.b, 0.9);
+    cairo_arc(cr, -2.0, -4.0, 18.0, rad(200.0), rad(255.0));
+    cairo_stroke(cr);
+    // The red ribbon: a bow at the back of the head.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -14.0, -16.0);
+    cairo_line_to(cr, -28.0, -30.0);
+    cairo_line_to(cr, -31.0, -14.0);
+    cairo_close_path(cr);
+    cairo_move_to(cr, -14.0, -16.0);
+    cairo_line_to(cr, -8.0, -34.0);
+    cairo_line_to(cr, -22.0, -32.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Accent, 1.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, -14.0, -17.0, 4.0, 0.0, 2.0 * Pi);
+    fillOutlined(cr, Accent, 0.8);
+    cairo_restore(cr);
+}
+
+void drawCollar(cairo_t* cr, const Skeleton& s)
+{
+    Point fwd{std::cos(rad(s.lean)), std::sin(rad(s.lean))};
+    Point a = add(s.neck, scaled(fwd, -9.0));
+    Point b = add(s.neck, scaled(fwd, 8.0));
+    Point tip = add(add(s.neck, scaled(fwd, 4.0)), scaled(upward(s.lean), -14.0));
+    cairo_new_path(cr);
+    cairo_move_to(cr, a.x, a.y);
+    cairo_line_to(cr, b.x, b.y);
+    cairo_line_to(cr, tip.x, tip.y);
+    cairo_close_path(cr);
+    fillOutlined(cr, Collar, 0.95);
+    // Scarf knot at the throat.
+    cairo_new_path(cr);
+    cairo_move_to(cr, a.x, a.y - 1.0);
+    cairo_line_to(cr, b.x + 1.0, b.y - 1.0);
+    cairo_line_to(cr, b.x + 1.0, b.y + 5.0);
+    cairo_line_to(cr, a.x, a.y + 5.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Accent, 1.0);
+}
+
+}  // namespace
+
+Skeleton buildSkeleton(const Pose& pose)
+{
+    Skeleton s;
+    s.lean = pose.lean;
+    s.headAngle = pose.lean + pose.headTilt;
+    Point up = upward(pose.lean);
+    s.hip = pose.hip;
+    s.waist = add(pose.hip, scaled(up, 30.0));
+    s.shoulder = add(pose.hip, scaled(up, 82.0));
+    s.neck = add(pose.hip, scaled(up, 94.0));
+    s.head = add(s.neck, scaled(upward(s.headAngle), 23.0));
+    s.backElbow = add(s.shoulder, scaled(downward(pose.backArm.upper), 56.0));
+    s.backHand = add(s.backElbow, scaled(downward(pose.backArm.lower), 52.0));
+    s.frontElbow = add(s.shoulder, scaled(downward(pose.frontArm.upper), 56.0));
+    s.frontHand = add(s.frontElbow, scaled(downward(pose.frontArm.lower), 52.0));
+    s.backAnkle = pose.backFoot;
+    s.backKnee = kneeFor(pose.hip, s.backAnkle);
+    s.frontAnkle = pose.frontFoot;
+    s.frontKnee = kneeFor(pose.hip, s.frontAnkle);
+    return s;
+}
+
+void drawHeroine(cairo_t* cr, const Pose& pose)
+{
+    Skeleton s = buildSkeleton(pose);
+    drawLongHair(cr, s, pose.hairSwing);
+    drawLeg(cr, s.hip, s.backKnee, s.backAnkle, 0.62);
+    drawArm(cr, s.shoulder, s.backElbow, s.backHand, 0.62);
+    drawScarfTail(cr, s, pose.hairSwing);
+    drawLeg(cr, s.hip, s.frontKnee, s.frontAnkle, 0.9);
+    drawDress(cr, s);
+    drawCollar(cr, s);
+    drawHead(cr, s, pose.fear);
+    drawArm(cr, s.shoulder, s.frontElbow, s.frontHand, 1.0);
+}
