@@ -6,28 +6,39 @@
 
 namespace {
 
+struct Layer {
+    Signal sound;
+    float atSeconds;
+    float gain;
+};
+
+Signal layered(float seconds, const std::vector<Layer>& layers)
+{
+    Signal out(size_t(samplesFor(seconds)), 0.0f);
+    for (const Layer& layer : layers)
+        mixClipped(out, layer.sound, samplesFor(layer.atSeconds), layer.gain);
+    return out;
+}
+
 // 0: two soft knocks on a wooden door, the second a little weaker.
 Signal softKnock()
 {
     Rng rng{10};
-    Signal out(size_t(samplesFor(0.6f)), 0.0f);
-    mixClipped(out, woodKnock(170, 0.3f, rng), 0, 1.0f);
-    mixClipped(out, woodKnock(175, 0.3f, rng), samplesFor(0.21f), 0.75f);
+    Signal out = layered(0.6f, {{woodKnock(170, 0.3f, rng), 0, 1.0f}, {woodKnock(175, 0.3f, rng), 0.21f, 0.75f}});
     lowPassSignal(out, 2200, false);
     addReverb(out, 0.2f, 0.5f, 0.25f, false);
     return out;
 }
 
-// 1: a resonant wooden tock with a low chime ringing under it.
+// 1: a resonant wooden tock with a low chime ringing under it, dying fast
+// so that it never drags behind a door or a menu choice.
 Signal confirmTock()
 {
     Rng rng{11};
-    Signal out(size_t(samplesFor(0.9f)), 0.0f);
     Signal chime = bellStrike(392, 0.9f);
     for (size_t i = 0; i < chime.size(); ++i)
         chime[i] *= std::exp(-float(i) / (0.3f * SampleRate));
-    mixClipped(out, woodKnock(420, 0.4f, rng), 0, 1.0f);
-    mixClipped(out, chime, 0, 0.08f);
+    Signal out = layered(0.9f, {{woodKnock(420, 0.4f, rng), 0, 1.0f}, {chime, 0, 0.08f}});
     addReverb(out, 0.35f, 0.4f, 0.3f, false);
     return out;
 }

@@ -1,4 +1,5 @@
-// Sound generator: `soundgen make bgm|se|voice N FILE` writes one sound;
+// Sound generator: `soundgen make bgm|se N FILE` and
+// `soundgen make voice N FILE VOICE_TABLE` write one sound;
 // `soundgen check FILE...` prints each file's length, peak, loudness, the
 // step across a music loop's seam and, for short sounds, the pitch contour.
 #include <cstdio>
@@ -8,18 +9,24 @@
 
 #include "check.h"
 #include "sounds.h"
+#include "voice_table.h"
 #include "wavfile.h"
 
-static int make(const std::string& folder, int number, const std::string& path)
+static int make(const std::string& folder, int number, const std::string& path, const std::string& voiceTable)
 {
     Signal signal;
+    VoiceRecipe recipe;
+    std::string error;
     if (folder == "bgm")
         signal = makeMusic(number);
     else if (folder == "se")
         signal = makeEffect(number);
-    else if (folder == "voice")
-        signal = makeVoice(number);
-    else {
+    else if (folder == "voice" && readVoice(voiceTable, number, recipe, error))
+        signal = makeVoice(recipe);
+    else if (folder == "voice") {
+        std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+        return 1;
+    } else {
         std::fprintf(stderr, "soundgen: unknown folder %s\n", folder.c_str());
         return 1;
     }
@@ -32,10 +39,12 @@ static int make(const std::string& folder, int number, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "make") == 0)
-        return make(argv[2], std::atoi(argv[3]), argv[4]);
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "make") == 0)
+        return make(argv[2], std::atoi(argv[3]), argv[4], argc == 6 ? argv[5] : "");
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return checkFiles(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: soundgen make bgm|se|voice N FILE\n       soundgen check FILE...\n");
+    std::fprintf(stderr,
+                 "usage: soundgen make bgm|se N FILE\n       soundgen make voice N FILE VOICE_TABLE\n"
+                 "       soundgen check FILE...\n");
     return 2;
 }

@@ -7,8 +7,9 @@
 Signal makeMusic(int number);
 // Effects 0 to 2: one-shots of the interface and the rooms.
 Signal makeEffect(int number);
-// Voices 3 to 6: Yomika's cries while she is held.
-Signal makeVoice(int number);
+// Voices 3 to 6: Yomika's cries while she is held, from their key points.
+struct VoiceRecipe;
+Signal makeVoice(const VoiceRecipe& recipe);
 
 // The loudness every music loop is matched to, and the one-shots' own.
 constexpr float MusicLoudness = -20.0f;

@@ -5,25 +5,9 @@
 #include <cmath>
 
 #include "sounds.h"
+#include "voice_table.h"
 
 namespace {
-
-struct VoiceKey {
-    float time;      // seconds
-    float pitch;     // Hz
-    float voiced;    // level of the glottal pulse
-    float breath;    // level of the aspiration noise
-    float open;      // 0 mouth closed (a hum), 1 open
-    float f1, f2, f3;
-};
-
-struct VoiceStyle {
-    float openShare;    // part of each period the glottis is open: small is pressed, large breathy
-    float roughness;    // jitter, shimmer, period doubling and harshness, 0 to 1
-    float tremorRate;   // Hz: the shake of fear in pitch and loudness
-    float tremorDepth;  // fraction of the pitch
-    uint64_t seed;
-};
 
 VoiceKey keyAt(const std::vector<VoiceKey>& keys, float t)
 {
@@ -139,70 +123,6 @@ Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
     return out;
 }
 
-// 3: a sharp, shaking intake of breath with a squeak of voice in it.
-Signal gasp()
-{
-    return speak({{0.00f, 430, 0.00f, 0.00f, 1.0f, 750, 1250, 2700},
-                  {0.03f, 480, 0.25f, 0.90f, 1.0f, 780, 1300, 2750},
-                  {0.10f, 560, 0.35f, 1.00f, 1.0f, 820, 1380, 2800},
-                  {0.22f, 520, 0.12f, 0.80f, 0.9f, 650, 1550, 2750},
-                  {0.38f, 470, 0.00f, 0.35f, 0.8f, 600, 1600, 2700},
-                  {0.55f, 450, 0.00f, 0.00f, 0.8f, 600, 1600, 2700}},
-                 {0.7f, 0.6f, 11, 0.04f, 3});
-}
-
-// 4: "no!": the hum of the n, then a rising, breaking "oh" that falls away.
-Signal cryNo()
-{
-    return speak({{0.00f, 380, 0.00f, 0.05f, 0.0f, 260, 1600, 2600},
-                  {0.02f, 390, 0.45f, 0.10f, 0.0f, 260, 1600, 2600},
-                  {0.07f, 420, 0.55f, 0.10f, 0.2f, 300, 1400, 2650},
-                  {0.13f, 480, 0.90f, 0.20f, 1.0f, 580, 1050, 2750},
-                  {0.27f, 560, 1.00f, 0.20f, 1.0f, 560, 980, 2750},
-                  {0.45f, 480, 0.85f, 0.30f, 1.0f, 480, 880, 2700},
-                  {0.68f, 380, 0.40f, 0.55f, 0.9f, 430, 820, 2650},
-                  {0.80f, 340, 0.00f, 0.15f, 0.8f, 420, 800, 2600}},
-                 {0.5f, 0.45f, 7, 0.035f, 4});
-}
-
-// 5: a strained struggle: a pressed "nnh", a snatched breath, and a longer
-// "nngh-aah" of effort that breaks open.
-Signal struggle()
-{
-    return speak({{0.00f, 300, 0.00f, 0.05f, 0.3f, 320, 1500, 2600},
-                  {0.04f, 310, 0.65f, 0.10f, 0.35f, 330, 1500, 2600},
-                  {0.28f, 350, 0.65f, 0.15f, 0.4f, 380, 1450, 2600},
-                  {0.34f, 330, 0.00f, 0.45f, 1.0f, 650, 1250, 2650},
-                  {0.42f, 330, 0.00f, 0.30f, 1.0f, 650, 1250, 2650},
-                  {0.47f, 330, 0.70f, 0.10f, 0.35f, 340, 1500, 2600},
-                  {0.72f, 410, 0.80f, 0.15f, 0.7f, 720, 1300, 2700},
-                  {0.95f, 360, 0.65f, 0.30f, 0.9f, 740, 1250, 2650},
-                  {1.05f, 320, 0.00f, 0.45f, 1.0f, 700, 1250, 2650},
-                  {1.15f, 300, 0.00f, 0.00f, 1.0f, 700, 1250, 2650}},
-                 {0.4f, 0.85f, 10, 0.05f, 5});
-}
-
-// 6: a scream: it tears open, climbs near 1 kHz, shakes, and gives out.
-Signal scream()
-{
-    return speak({{0.00f, 520, 0.00f, 0.40f, 1.0f, 900, 1500, 2900},
-                  {0.06f, 700, 0.70f, 0.30f, 1.0f, 950, 1550, 2950},
-                  {0.20f, 980, 1.00f, 0.25f, 1.0f, 1050, 1650, 3000},
-                  {0.60f, 940, 1.00f, 0.25f, 1.0f, 1050, 1700, 3000},
-                  {0.90f, 880, 0.95f, 0.30f, 1.0f, 1000, 1650, 2950},
-                  {1.15f, 700, 0.50f, 0.60f, 1.0f, 900, 1550, 2900},
-                  {1.30f, 600, 0.00f, 0.20f, 1.0f, 850, 1500, 2900}},
-                 {0.38f, 0.9f, 6, 0.04f, 6});
-}
-
 }  // namespace
 
-Signal makeVoice(int number)
-{
-    switch (number) {
-    case 3: return gasp();
-    case 4: return cryNo();
-    case 5: return struggle();
-    default: return scream();
-    }
-}
+Signal makeVoice(const VoiceRecipe& recipe) { return speak(recipe.keys, recipe.style); }
