@@ -48,5 +48,7 @@ struct Skeleton {
 Pose heroinePose(int picture);
 Skeleton buildSkeleton(const Pose& pose);
 void drawHeroine(cairo_t* cr, const Pose& pose);
+// Lights her upper-left edges with a thin band of moonlight, in place.
+void addRimLight(cairo_surface_t* figure);
 void drawHoldingHands(cairo_t* cr, const Skeleton& body, const Pose& pose, int picture);
 

@@ -327,3 +327,26 @@ void drawHeroine(cairo_t* cr, const Pose& pose)
     drawHead(cr, s, pose.fear);
     drawArm(cr, s.shoulder, s.frontElbow, s.frontHand, 1.0);
 }
+
+void addRimLight(cairo_surface_t* figure)
+{
+    int width = cairo_image_surface_get_width(figure);
+    int height = cairo_image_surface_get_height(figure);
+    // The rim is the figure minus itself shifted away from the moon (upper
+    // left): a thin band along her upper-left edges, tinted moonlight.
+    cairo_surface_t* rim = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(rim);
+    cairo_set_source_rgba(cr, 0.70, 0.80, 1.0, 1.0);
+    cairo_mask_surface(cr, figure, 0.0, 0.0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
+    cairo_mask_surface(cr, figure, 2.5, 2.0);
+    cairo_destroy(cr);
+
+    cr = cairo_create(figure);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_source_surface(cr, rim, 0.0, 0.0);
+    cairo_paint_with_alpha(cr, 0.55);
+    cairo_destroy(cr);
+    cairo_surface_destroy(rim);
+}

@@ -163,13 +163,13 @@ Pose collapsing(int step)
 {
     double k = step / 5.0;
     Pose p;
-    p.hip = {CentreX - 26.0 - 8.0 * k, StandHipY + 90.0 + 28.0 * k};
-    p.lean = 25.0 + 62.0 * k;
+    p.hip = {CentreX - 30.0 - 22.0 * k, StandHipY + 90.0 + 28.0 * k};
+    p.lean = 25.0 + 56.0 * k;
     p.headTilt = 30.0 - 10.0 * k;
-    p.backFoot = {CentreX - 86.0, HeroineGround - 2.0};
-    p.frontFoot = {CentreX - 66.0, HeroineGround};
-    p.frontArm = {10.0 + 70.0 * k, 10.0 + 80.0 * k};
-    p.backArm = {0.0 + 50.0 * k, 10.0 + 60.0 * k};
+    p.backFoot = {CentreX - 90.0, HeroineGround - 2.0};
+    p.frontFoot = {CentreX - 74.0, HeroineGround};
+    p.frontArm = {10.0 + 60.0 * k, 6.0 - 66.0 * k};
+    p.backArm = {40.0 * k, 10.0 - 60.0 * k};
     p.hands = 5 - step / 2;
     p.handAlpha = 0.9 - 0.12 * step;
     p.fear = 0.3 * (1.0 - k);

@@ -77,6 +77,8 @@ int runHeroine(const std::string& dir)
         cairo_t* cr = cairo_create(surface);
         Pose pose = heroinePose(picture);
         drawHeroine(cr, pose);
+        cairo_surface_flush(surface);
+        addRimLight(surface);
         drawHoldingHands(cr, buildSkeleton(pose), pose, picture);
         cairo_destroy(cr);
         char name[32];
