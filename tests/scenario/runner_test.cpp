@@ -171,4 +171,25 @@ TEST(Runner, RecordingReplaysTheRunExactly)
         ASSERT_EQ(replay.states[i], first.states[i]) << "tick " << i + 1;
 }
 
+TEST(Runner, ScreenshotIsThePictureOfItsTick)
+{
+    const std::string dir = freshDirectory();
+    const ScenarioRun run = runScenario("", 3, {"--screenshot", "2:" + dir + "/two.png"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string png = readFile(dir + "/two.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto bigEndian = [&png](size_t at) {
+        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+               uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 959u);
+    EXPECT_EQ(bigEndian(20), 539u);
+
+    const ScenarioRun unwritable = runScenario("", 3, {"--screenshot", "1:" + dir + "/no/such/dir/x.png"});
+    EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_NE(unwritable.err.find(dir + "/no/such/dir/x.png"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.states.size(), 3u);
+}
+
 }  // namespace
