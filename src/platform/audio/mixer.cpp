@@ -38,19 +38,20 @@ bool convertToDeviceFrames(const PcmFormat& format, const uint8_t* data, size_t 
         return false;
     frames.assign(deviceFrames * DeviceChannels, 0);
     int right = format.channels == 2 ? 1 : 0;
-    for (uint64_t out = 0; out < deviceFrames; ++out) {
-        // Source position out * rate / DeviceRate, split into frame and fraction.
-        uint64_t scaled = out * format.samplesPerSecond;
-        uint64_t at = scaled / DeviceRate;
-        int32_t fraction = static_cast<int32_t>(scaled % DeviceRate);
-        uint64_t next = std::min(at + 1, sourceFrames - 1);
+    // The source position of each output frame in 32.32 fixed point: the
+    // frame index above, a 16-bit weight towards the next frame below.
+    const uint64_t step = (uint64_t{format.samplesPerSecond} << 32) / DeviceRate;
+    uint64_t position = 0;
+    for (uint64_t out = 0; out < deviceFrames; ++out, position += step) {
+        uint64_t at = position >> 32;
+        int64_t weight = static_cast<int64_t>((position >> 16) & 0xFFFF);
         const uint8_t* here = data + at * format.blockAlign;
-        const uint8_t* there = data + next * format.blockAlign;
+        const uint8_t* there = data + std::min(at + 1, sourceFrames - 1) * format.blockAlign;
         for (int channel = 0; channel < DeviceChannels; ++channel) {
             int source = channel == 0 ? 0 : right;
             int64_t a = sourceSample(format, here, source);
             int64_t b = sourceSample(format, there, source);
-            frames[out * DeviceChannels + channel] = static_cast<int16_t>(a + (b - a) * fraction / int64_t{DeviceRate});
+            frames[out * DeviceChannels + channel] = static_cast<int16_t>(a + (((b - a) * weight) >> 16));
         }
     }
     return true;
