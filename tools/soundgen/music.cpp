@@ -108,10 +108,10 @@ void mixLowNotes(Signal& out, const std::vector<int>& pitches, float gain, Rng& 
     }
 }
 
-// Three slow knocks somewhere far off in the house.
-void mixDistantKnocks(Signal& out, float atSeconds, Rng& rng)
+// Slow knocks somewhere far off in the house.
+void mixDistantKnocks(Signal& out, int count, float atSeconds, Rng& rng)
 {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < count; ++k) {
         Signal knock = woodKnock(120, 0.4f, rng);
         lowPassSignal(knock, 700, false);
         mixWrapped(out, knock, samplesFor(atSeconds + 0.55f * float(k)), 0.12f);
@@ -126,6 +126,7 @@ struct HouseParameters {
     int gusts;
     int creaks;
     std::vector<int> lowNotes;
+    int knocks;  // none in the first house: a pattern this plain would be heard coming round
     float knocksAt;
     uint64_t seed;
 };
@@ -140,7 +141,7 @@ Signal houseAmbience(const HouseParameters& house)
     Signal distant(out.size(), 0.0f);
     mixCreaks(distant, house.creaks, rng);
     mixLowNotes(distant, house.lowNotes, 0.22f, rng);
-    mixDistantKnocks(distant, house.knocksAt, rng);
+    mixDistantKnocks(distant, house.knocks, house.knocksAt, rng);
     addReverb(distant, 0.9f, 0.5f, 1.4f, true);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] += 0.4f * wind[i] + 0.06f * whistle[i] + distant[i];
@@ -193,11 +194,11 @@ Signal makeMusic(int number)
     else if (number == 3)
         out = dirge();
     else if (number == 1)
-        out = houseAmbience({32, 33, 1, 480, 2, 4, {38, 37, 41}, 21, 200});
+        out = houseAmbience({40, 33, 1, 480, 2, 5, {38, 37, 41}, 0, 0, 200});
     else {
         Rng rng{300};
-        out = houseAmbience({34, 31, 2, 380, 3, 5, {36, 39, 34}, 9, 300});
-        mixTitleEcho(out, 16, rng);
+        out = houseAmbience({40, 31, 2, 380, 3, 6, {36, 39, 34}, 3, 9, 300});
+        mixTitleEcho(out, 20, rng);
     }
     masterTo(out, MusicLoudness, PeakCeilingDb, true);
     return out;
