@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 TTF_Font* face = nullptr;
+FcConfig* fontConfig = nullptr;
 int faceCell = 20;
 int faceBaseline = 17;
 
@@ -35,13 +36,17 @@ struct FoundFace {
 
 bool findFace(const char* family, bool bold, FoundFace& found)
 {
+    if (fontConfig == nullptr)
+        fontConfig = FcInitLoadConfigAndFonts();
+    if (fontConfig == nullptr)
+        return false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(fontConfig, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(fontConfig, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr)
         return false;
@@ -60,6 +65,14 @@ bool findFace(const char* family, bool bold, FoundFace& found)
     }
     FcPatternDestroy(match);
     return ok;
+}
+
+// The face is open once found; fontconfig's tables are not needed after.
+void releaseFontConfig()
+{
+    if (fontConfig != nullptr)
+        FcConfigDestroy(fontConfig);
+    fontConfig = nullptr;
 }
 
 }  // namespace
@@ -84,8 +97,10 @@ bool openTextFace(int cellHeight, bool bold)
         TTF_SetFontHinting(face, TTF_HINTING_NORMAL);
         faceCell = cellHeight;
         faceBaseline = static_cast<int>(std::lround(cellHeight * 0.86));
+        releaseFontConfig();
         return true;
     }
+    releaseFontConfig();
     warn("text: no usable face (tried Noto Serif CJK, AR PL UMing, DejaVu Serif); text will not show");
     return false;
 }

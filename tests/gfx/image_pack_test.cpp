@@ -157,7 +157,7 @@ TEST_F(PackLoading, CutPackLoadsTheImagesBeforeTheCutAndWarnsOnce)
 {
     const std::vector<uint8_t> image = bmpFile(2, 2, 0x00FF00);
     std::vector<uint8_t> pack = packOf(packHeader({image.size(), image.size()}), {image, image});
-    pack.resize(pack.size() - 1);
+    pack.pop_back();
     testing::internal::CaptureStderr();
     loadImagePackBytes(pack.data(), pack.size(), "pic/stand.tad", standBank);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

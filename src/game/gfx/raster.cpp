@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,38 +56,79 @@ inline uint32_t modulate(uint32_t texel, uint32_t colour)
     return out;
 }
 
-// src * srcA + dst * dstA on all four channels, saturating.
-void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count)
+// Lane-wise a * b / 255 rounded, for two byte lanes at bits 0 and 16.
+inline uint32_t div255Lanes(uint32_t lanes)
+{
+    lanes += 0x00800080u;
+    return ((lanes + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// src * srcA + dst * dstA on all four channels, saturating at 255.
+__attribute__((target_clones("avx2", "default"))) void blendRowDestAlpha(uint32_t* dst, const uint32_t* src,
+                                                                         int count, uint32_t vertexAlpha)
 {
     for (int i = 0; i < count; ++i) {
-        const uint32_t s = src[i];
+        const uint32_t a = div255((src[i] >> 24) * vertexAlpha);
+        const uint32_t s = (src[i] & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
         const uint32_t d = dst[i];
-        const uint32_t a = s >> 24;
         const uint32_t da = d >> 24;
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t sum = div255(((s >> shift) & 0xFF) * a) + div255(((d >> shift) & 0xFF) * da);
-            out |= std::min(sum, 255u) << shift;
-        }
-        dst[i] = out;
+        uint32_t rb = div255Lanes((s & 0x00FF00FFu) * a) + div255Lanes((d & 0x00FF00FFu) * da);
+        uint32_t ag = div255Lanes(((s >> 8) & 0x00FF00FFu) * a) + div255Lanes(((d >> 8) & 0x00FF00FFu) * da);
+        rb = (rb | ((rb >> 8) & 0x00010001u) * 0xFF) & 0x00FF00FFu;
+        ag = (ag | ((ag >> 8) & 0x00010001u) * 0xFF) & 0x00FF00FFu;
+        dst[i] = rb | ag << 8;
     }
+}
+
+// A stretch of pixels whose texels follow one another in the texture row.
+struct TexelRun {
+    int x = 0;       // first pixel
+    int texel = 0;   // its texel column
+    int length = 0;
+};
+
+// Splits the span into runs of consecutive texels; empty when there are so
+// many that sampling texel by texel is cheaper.
+std::vector<TexelRun> texelRuns(const uint32_t* texelColumn, Span columns)
+{
+    constexpr size_t MaxRuns = 16;
+    std::vector<TexelRun> runs;
+    for (int x = columns.first; x < columns.end; ++x) {
+        if (!runs.empty() && texelColumn[x] == texelColumn[x - 1] + 1) {
+            ++runs.back().length;
+            continue;
+        }
+        if (runs.size() == MaxRuns)
+            return {};
+        runs.push_back(TexelRun{x, int(texelColumn[x]), 1});
+    }
+    return runs;
+}
+
+void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, BlendMode mode, bool copy)
+{
+    if (copy)
+        std::memcpy(dst, src, size_t(count) * 4);
+    else if (mode == BlendMode::DestAlpha)
+        blendRowDestAlpha(dst, src, count, vertexAlpha);
+    else
+        blendRow(dst, src, count, vertexAlpha);
 }
 
 }  // namespace
 
 // Two channels per multiply; each lane's sum stays below 65536, and the
 // rounding is div255's.
-__attribute__((target_clones("avx2", "default"))) void blendRow(uint32_t* dst, const uint32_t* src, int count)
+__attribute__((target_clones("avx2", "default"))) void blendRow(uint32_t* dst, const uint32_t* src, int count,
+                                                                uint32_t vertexAlpha)
 {
     for (int i = 0; i < count; ++i) {
-        const uint32_t s = src[i];
+        const uint32_t a = div255((src[i] >> 24) * vertexAlpha);
+        const uint32_t s = (src[i] & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
         const uint32_t d = dst[i];
-        const uint32_t a = s >> 24;
         const uint32_t ia = 255 - a;
-        uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
-        uint32_t ag = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        const uint32_t rb = div255Lanes((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
+        const uint32_t ag = div255Lanes(((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia);
         dst[i] = rb | ag << 8;
     }
 }
@@ -119,19 +162,27 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
     for (int x = columns.first; x < columns.end; ++x)
         texelColumn[x] = mirrored(texelIndex(x - double(x0), double(x1) - x0, topLeft.u, quad[1].u, texture.width),
                                   texture.width);
+    // The game's quads are white with one alpha: the texels blend straight from
+    // the texture. Any other colour is modulated texel by texel first.
+    const bool white = (colour & 0x00FFFFFFu) == 0x00FFFFFFu;
+    const uint32_t vertexAlpha = white ? colour >> 24 : 255;
+    const bool copy = white && vertexAlpha == 255 && texture.opaque && mode == BlendMode::InvSrcAlpha;
+    const std::vector<TexelRun> runs = white ? texelRuns(texelColumn, columns) : std::vector<TexelRun>{};
     uint32_t source[BackBufferWidth];
     uint32_t* pixels = backBufferPixels();
-    const int count = columns.end - columns.first;
     for (int y = rows.first; y < rows.end; ++y) {
         const int texelRow =
             wrapped(texelIndex(y - double(y0), double(y1) - y0, topLeft.v, quad[2].v, texture.height), texture.height);
         const uint32_t* row = texture.pixels.data() + size_t(texelRow) * texture.width;
+        uint32_t* target = pixels + size_t(y) * BackBufferWidth;
+        if (!runs.empty()) {
+            for (const TexelRun& run : runs)
+                blendSpan(target + run.x, row + run.texel, run.length, vertexAlpha, mode, copy);
+            continue;
+        }
         for (int x = columns.first; x < columns.end; ++x)
-            source[x] = modulate(row[texelColumn[x]], colour);
-        uint32_t* target = pixels + size_t(y) * BackBufferWidth + columns.first;
-        if (mode == BlendMode::DestAlpha)
-            blendRowDestAlpha(target, source + columns.first, count);
-        else
-            blendRow(target, source + columns.first, count);
+            source[x] = white ? row[texelColumn[x]] : modulate(row[texelColumn[x]], colour);
+        blendSpan(target + columns.first, source + columns.first, columns.end - columns.first, vertexAlpha, mode,
+                  copy);
     }
 }

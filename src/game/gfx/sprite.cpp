@@ -3,6 +3,7 @@
 #include "gfx/device.h"
 #include "gfx/raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -89,6 +90,7 @@ void drawBankQuad(const SpriteBank& bank, int32_t slot)
 
 const Texture* storeTexture(Texture&& texture)
 {
+    texture.opaque = std::all_of(texture.pixels.begin(), texture.pixels.end(), [](uint32_t p) { return p >> 24 == 0xFF; });
     textureStore.push_back(std::make_unique<Texture>(std::move(texture)));
     return textureStore.back().get();
 }

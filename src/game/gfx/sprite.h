@@ -25,6 +25,7 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    bool opaque = false;  // every texel's alpha is 255 (storeTexture finds out)
 };
 
 constexpr int TextureSlots = 130;

@@ -131,7 +131,7 @@ void drawGlyph(const platform::GlyphBitmap& glyph, int penX, int lineTop, const 
             const uint32_t a = (coverage[x - penX - glyph.offsetX] * alpha + 127) / 255;
             source[x - left] = a << 24 | (colour & 0x00FFFFFFu);
         }
-        blendRow(pixels + size_t(y) * BackBufferWidth + left, source, right - left);
+        blendRow(pixels + size_t(y) * BackBufferWidth + left, source, right - left, 255);
     }
 }
 
