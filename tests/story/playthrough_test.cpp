@@ -23,8 +23,18 @@ static void useDoor(const DoorCase& c)
 {
     ASSERT_EQ(gameState.room, c.room);
     walkSafelyTo(c.x);
+    const Actor apparitionB = gameState.apparitionB;
     holdTicks(1, {DIK_Z});
     EXPECT_EQ(gameState.mapPhase, c.phase) << "room " << c.room << " x " << c.x;
+    if (c.room >= 2) {
+        // apparitionA starts again from nothing (and the pursuit of the same
+        // tick makes its first appearing step); B keeps its cycle.
+        EXPECT_EQ(gameState.apparitionA.alpha, 15);
+        EXPECT_EQ(gameState.apparitionA.timer, 0);
+        EXPECT_EQ(gameState.apparitionA.mode, 0);
+        EXPECT_EQ(gameState.apparitionA.flag, 0);
+        EXPECT_NE(gameState.apparitionB.alpha + gameState.apparitionB.mode, apparitionB.alpha + apparitionB.mode);
+    }
     for (int row = 0; row < hotspotCount; ++row)
         EXPECT_EQ(hotspots[row].active, 0) << "row " << row;
     holdTicks(14);

@@ -38,14 +38,17 @@ static void seizeInRoomTwo()
 struct ReachCase {
     float x;
     bool byA;
+    int32_t alpha;  // 255 with the flag set: fully shown; below: appearing
     bool seized;
 };
 
 TEST(Pursuit, ReachEndsAreInclusive)
 {
     const ReachCase cases[] = {
-        {454.0f, true, false}, {455.0f, true, true}, {605.0f, true, true}, {606.0f, true, false},
-        {1024.0f, false, false}, {1025.0f, false, true}, {1175.0f, false, true}, {1176.0f, false, false},
+        {454.0f, true, 255, false}, {455.0f, true, 255, true}, {605.0f, true, 255, true},
+        {606.0f, true, 255, false}, {1024.0f, false, 255, false}, {1025.0f, false, 255, true},
+        {1175.0f, false, 255, true}, {1176.0f, false, 255, false}, {526.0f, true, 225, false},
+        {1102.0f, false, 225, false},
     };
     for (const ReachCase& c : cases) {
         resetAllRecords();
@@ -58,8 +61,8 @@ TEST(Pursuit, ReachEndsAreInclusive)
         resetHotspots();
         Actor& apparition = c.byA ? gameState.apparitionA : gameState.apparitionB;
         apparition = Actor{};
-        apparition.alpha = 255;
-        apparition.flag = 1;
+        apparition.alpha = c.alpha;
+        apparition.flag = c.alpha == 255 ? 1 : 0;
         playerState.body.x = c.x;
         updateChapterOneRoom();
         EXPECT_EQ(gameState.grabState, c.seized ? (c.byA ? 1 : 2) : 0) << "x " << c.x;
@@ -126,6 +129,11 @@ TEST(Pursuit, AlternatingKeysOnConsecutiveTicksFreeHer)
     holdTicks(3, {DIK_LEFT});
     EXPECT_EQ(playerState.body.x, 522.0f);
     EXPECT_EQ(gameState.grabState, 0);
+
+    takeDoor(1300.0f);  // the catch goes with her into room 3
+    EXPECT_EQ(gameState.room, 3);
+    EXPECT_EQ(gameState.catchCount, 1);
+    EXPECT_EQ(gameState.catchIcons[0].alpha, 255);
 }
 
 TEST(Pursuit, HoldingOneKeyFreesNobody)
