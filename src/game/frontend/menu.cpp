@@ -2,8 +2,8 @@
 
 #include "audio/channels.h"
 #include "draw/draw_helpers.h"
-#include "frontend/options.h"
 #include "frontend/close_icon.h"
+#include "frontend/options.h"
 #include "frontend/title.h"
 #include "gfx/sprite.h"
 #include "input/input.h"

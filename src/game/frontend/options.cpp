@@ -17,7 +17,6 @@ constexpr float TrackLeft = 275;  // the knob's centre at volume 0
 constexpr float TrackSpan = 405;  // from volume 0 to volume 100
 constexpr float KnobHalfWidth = 24;
 constexpr float KnobHalfHeight = 21;
-constexpr int32_t DragIdle = 0;
 constexpr int32_t DragActive = 1;
 constexpr int32_t DragReleased = 2;
 
