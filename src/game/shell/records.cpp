@@ -1,5 +1,7 @@
 #include "shell/records.h"
 
+#include <cstdlib>
+
 #include "audio/channels.h"
 #include "audio/sound.h"
 #include "frontend/boot.h"
@@ -62,4 +64,5 @@ void resetAllRecords()
         row = Hotspot{};
     hotspotCount = 0;
     gameOverScreen = GameOverScreen{};
+    std::srand(1);  // the generator's state at program start
 }
