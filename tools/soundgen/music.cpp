@@ -194,11 +194,11 @@ Signal makeMusic(int number)
     else if (number == 3)
         out = dirge();
     else if (number == 1)
-        out = houseAmbience({40, 33, 1, 480, 2, 5, {38, 37, 41}, 0, 0, 200});
+        out = houseAmbience({36, 33, 1, 480, 2, 5, {38, 37, 41}, 0, 0, 200});
     else {
         Rng rng{300};
-        out = houseAmbience({40, 31, 2, 380, 3, 6, {36, 39, 34}, 3, 9, 300});
-        mixTitleEcho(out, 20, rng);
+        out = houseAmbience({36, 31, 2, 380, 3, 6, {36, 39, 34}, 3, 9, 300});
+        mixTitleEcho(out, 18, rng);
     }
     masterTo(out, MusicLoudness, PeakCeilingDb, true);
     return out;
