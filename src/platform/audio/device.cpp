@@ -2,6 +2,7 @@
 // under voiceTableLock; the audio callback holds it only to copy the playing
 // voices out and to write their positions back, and mixes in between.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
@@ -49,6 +50,22 @@ void deleteVoices(const std::vector<MixerVoice*>& voices)
         delete voice;
 }
 
+// alsa-lib prints its own lines to standard error when there is no card;
+// the game reports the missing output once itself. The library stays loaded,
+// so SDL's later load of it shares the quiet handler.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsaErrors()
+{
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(ignoreAlsaError);
+}
+
 void audioCallback(void*, Uint8* stream, int length)
 {
     runMixPass(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * DeviceChannels));
@@ -90,6 +107,7 @@ bool openSoundDevice()
     if (activeBackend == Backend::Headless)
         return false;
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Gloamhall-Demo");
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted{};
