@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/input.h"
 #include "shell/records.h"
 #include "world/rooms.h"
@@ -131,4 +133,44 @@ TEST(Walking, DownEndsTheWalkAndIgnoresDirections)
     holdTicks(1);
     EXPECT_EQ(playerState.motion, 0);
     EXPECT_EQ(playerState.picture, 0);
+}
+
+// The caught animation from a seizure at a count of 1: stage 0 ends after
+// five rounds (tick 210), stage 2 after five more (tick 408), and the end of
+// stage 5 on tick 684 starts the game-over fade with the count held at 3.
+TEST(Walking, CaughtAnimationCountsCatchesAndEndsInTheFade)
+{
+    resetAllRecords();
+    gameState.room = 2;
+    gameState.mapPhase = 1;
+    gameState.catchCount = 1;
+    playerState.motion = 3;
+    playerState.body.x = 526.0f;
+    struct Change {
+        int tick;
+        int stage;
+        int catches;
+    };
+    std::vector<Change> changes;
+    int stage = 0;
+    for (int tick = 1; tick <= 800 && gameState.mapPhase == 1; ++tick) {
+        updateWalking();
+        if (playerState.body.timer != stage) {
+            stage = playerState.body.timer;
+            changes.push_back({tick, stage, gameState.catchCount});
+        }
+    }
+    const std::vector<Change> expected = {{210, 1, 2}, {253, 2, 2}, {408, 3, 3},
+                                          {463, 4, 3}, {618, 5, 3}, {684, 6, 3}};
+    ASSERT_EQ(changes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(changes[i].tick, expected[i].tick) << "stage " << expected[i].stage;
+        EXPECT_EQ(changes[i].stage, expected[i].stage);
+        EXPECT_EQ(changes[i].catches, expected[i].catches) << "stage " << expected[i].stage;
+    }
+    EXPECT_EQ(gameState.mapPhase, 15);
+    EXPECT_EQ(playerState.picture, 37);
+    EXPECT_EQ(playerState.body.x, 526.0f);
+    updateWalking();
+    EXPECT_EQ(playerState.picture, 37);
 }
