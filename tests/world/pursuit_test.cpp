@@ -165,6 +165,7 @@ TEST(Pursuit, HoldingOneKeyFreesNobody)
 TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
 {
     seizeInRoomTwo();
+    hotspots[11].state = 1;  // as if the hint had been read
     int ticks = 0;
     for (; ticks < 1000 && gameState.mapPhase != 15; ++ticks)
         holdTicks(1);
@@ -214,6 +215,7 @@ TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
     EXPECT_EQ(playerState.motion, 0);
     EXPECT_EQ(playerState.body.x, 80.0f);
     EXPECT_EQ(hotspotCount, 12);
+    EXPECT_EQ(hotspots[11].state, 0);
     for (const Actor& icon : gameState.catchIcons)
         EXPECT_EQ(icon.alpha, 0);
     expectFadeInToPlay();
