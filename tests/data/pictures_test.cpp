@@ -78,6 +78,14 @@ bool rowHasInk(const Texture& texture, int y)
     return false;
 }
 
+bool columnHasInk(const Texture& texture, int x)
+{
+    for (int y = 0; y < texture.height; ++y)
+        if (alphaAt(texture, x, y) > 128)
+            return true;
+    return false;
+}
+
 bool fullyOpaque(const Texture& texture)
 {
     for (uint32_t pixel : texture.pixels)
@@ -149,6 +157,12 @@ TEST_F(Pictures, HeroineStandsOnTheFloorLineWithHerHeadUnderTheMarker)
             --bottom;
         EXPECT_NEAR(top, 40, 12);
         EXPECT_NEAR(bottom, 340, 6);
+    }
+    // No pose reaches out of her picture: a cut-off hand would show as a hard edge.
+    for (int slot = 0; slot < 38; ++slot) {
+        const Texture& texture = *girlwalkBank.textures[slot];
+        EXPECT_FALSE(columnHasInk(texture, 0)) << "picture " << slot << " is cut at the left";
+        EXPECT_FALSE(columnHasInk(texture, texture.width - 1)) << "picture " << slot << " is cut at the right";
     }
 }
 

@@ -189,9 +189,9 @@ void drawLongHair(cairo_t* cr, const Skeleton& s, double swing)
 void drawFace(cairo_t* cr, double fear)
 {
     setColour(cr, Outline);
-    double eyeSize = 2.4 + 1.6 * fear;
+    double eyeSize = 2.4 + 1.0 * fear;
     if (fear > 0.5) {
-        cairo_arc(cr, 9.0, -2.0, eyeSize + 1.2, 0.0, 2.0 * Pi);
+        cairo_arc(cr, 9.0, -2.0, eyeSize + 0.8, 0.0, 2.0 * Pi);
         cairo_set_source_rgb(cr, 0.97, 0.97, 0.95);
         cairo_fill(cr);
         setColour(cr, Outline);

@@ -56,12 +56,12 @@ Pose crouching(double depth)
 {
     Pose p = standing();
     p.hip = {CentreX - 14.0 * depth, StandHipY + 98.0 * depth};
-    p.lean = 2.0 + 34.0 * depth;
+    p.lean = 2.0 + 28.0 * depth;
     p.headTilt = 3.0 + 22.0 * depth;
     p.backFoot = {CentreX - 18.0, HeroineGround};
     p.frontFoot = {CentreX + 16.0, HeroineGround};
-    p.backArm = {10.0 + 40.0 * depth, 20.0 + 60.0 * depth};
-    p.frontArm = {16.0 + 44.0 * depth, 30.0 + 62.0 * depth};
+    p.backArm = {6.0 + 12.0 * depth, 12.0 + 22.0 * depth};
+    p.frontArm = {8.0 + 14.0 * depth, 14.0 + 26.0 * depth};
     return p;
 }
 
@@ -70,12 +70,12 @@ Pose seized(int step)
 {
     double beat = (step % 2 == 0) ? 1.0 : -1.0;
     Pose p;
-    p.hip = {CentreX - 4.0 + 4.0 * beat, StandHipY + 4.0};
-    p.lean = 15.0 + 6.0 * beat;
+    p.hip = {CentreX - 14.0 + 4.0 * beat, StandHipY + 4.0};
+    p.lean = 8.0 + 5.0 * beat;
     p.headTilt = -10.0 - 6.0 * beat;
     p.backFoot = {CentreX - 34.0, HeroineGround};
     p.frontFoot = {CentreX + 30.0 + 4.0 * beat, HeroineGround};
-    p.frontArm = {85.0 + 15.0 * beat, 100.0 + 10.0 * beat};
+    p.frontArm = {45.0 + 10.0 * beat, 60.0 + 10.0 * beat};
     p.backArm = {-40.0 - 10.0 * beat, -20.0};
     p.hairSwing = 14.0 + 8.0 * beat;
     p.hands = 2;
