@@ -200,10 +200,8 @@ int32_t stopAllSounds()
 int32_t shutdownSound()
 {
     stopAllSounds();
-    for (SoundSlot& slot : soundSlots) {
-        platform::releaseSoundBuffer(slot.buffer);
-        slot.buffer = nullptr;
-    }
+    for (int32_t slot = 0; slot < SlotCount; ++slot)
+        freeSlot(slot);
     if (soundDeviceOpen)
         platform::closeSoundDevice();
     soundDeviceOpen = false;
