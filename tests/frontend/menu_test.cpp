@@ -3,6 +3,7 @@
 #include "audio/channels.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/menu.h"
+#include "frontend/options.h"
 #include "frontend/title.h"
 #include "input/input.h"
 #include "shell/scene.h"
@@ -86,6 +87,25 @@ TEST_F(MenuTest, MouseHitsEntriesAndTheCloseIconStrictly)
         EXPECT_EQ(menuScreen.closeHover, c.closeHover) << at;
         EXPECT_EQ(gameState.menuOpen, c.menuOpen) << at;
     }
+}
+
+TEST_F(MenuTest, MenuIconOpensAFreshOptionsPage)
+{
+    openMenu(MenuPageMain);
+    tick();
+    gameState.menuOpen = 0;  // back in free play, a drag left over from an earlier visit
+    gameState.menuPage = 0;
+    gameState.mapPhase = 1;
+    gameState.dialogueActive = 0;
+    optionsScreen.dragState[1] = 1;
+    optionsScreen.hoveredSlider = 2;
+    menuScreen.stage = 1;
+    EXPECT_EQ(tick({{}, 920, 37, true}), Sounds{"effect 1"});
+    EXPECT_EQ(gameState.menuOpen, 1);
+    EXPECT_EQ(gameState.menuPage, MenuPageOptions);
+    EXPECT_EQ(menuScreen.stage, 0);
+    EXPECT_EQ(optionsScreen.dragState[1], 0);
+    EXPECT_EQ(optionsScreen.hoveredSlider, 0);
 }
 
 TEST_F(MenuTest, OptionsPageClosesByIconOrCancelWithEffectOne)
