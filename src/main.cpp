@@ -149,11 +149,13 @@ void writeRecording(Runner& runner)
         fail(runner, ExitFailure, "cannot write the recording " + path);
 }
 
-int runGame(Runner& runner)
+void runGame(Runner& runner)
 {
     platform::activeBackend = runner.options.headless ? platform::Backend::Headless : platform::Backend::Window;
-    if (!initGraphics())
-        return ExitFailure;
+    if (!initGraphics()) {
+        runner.exitStatus = ExitFailure;  // initGraphics has shown why
+        return;
+    }
     if (runner.options.headless) {
         while (!platform::quitRequested)
             runOneTick(runner);
@@ -165,7 +167,6 @@ int runGame(Runner& runner)
     releaseGraphics();
     shutdownSound();
     writeRecording(runner);
-    return runner.exitStatus;
 }
 
 }  // namespace
@@ -199,8 +200,11 @@ int main(int argc, char** argv)
     }
     if (!openStateOutput(runner))
         return ExitFailure;
-    const int status = runGame(runner);
-    if (runner.stateOut != nullptr && runner.stateOut != stdout)
-        std::fclose(runner.stateOut);
-    return status;
+    runGame(runner);
+    const bool stateLost = runner.stateOut != nullptr &&
+                           (std::ferror(runner.stateOut) != 0 ||
+                            (runner.stateOut != stdout ? std::fclose(runner.stateOut) : std::fflush(stdout)) != 0);
+    if (stateLost)
+        fail(runner, ExitFailure, "the state file " + runner.options.statePath + " could not be written whole");
+    return runner.exitStatus;
 }

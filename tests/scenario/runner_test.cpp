@@ -125,12 +125,15 @@ TEST(Runner, HelpListsEveryOptionAndVersionPrintsIt)
     EXPECT_EQ(version.out.rfind("gloamhall ", 0), 0u) << version.out;
 }
 
-TEST(Runner, MissingGameDataNamesTheFolderAndExitsOne)
+TEST(Runner, MissingDataAndLostOutputExitOneNamingTheFile)
 {
     const std::string empty = freshDirectory();
-    const ScenarioRun run = runGloamhall({"--headless", "--ticks", "1", "--data", empty});
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.err.find(empty), std::string::npos) << run.err;
+    const ScenarioRun noData = runGloamhall({"--headless", "--ticks", "1", "--data", empty});
+    EXPECT_EQ(noData.exitStatus, 1);
+    EXPECT_NE(noData.err.find(empty), std::string::npos) << noData.err;
+    const ScenarioRun fullDisk = runScenario("", 3, {"--state", "/dev/full"});
+    EXPECT_EQ(fullDisk.exitStatus, 1);
+    EXPECT_NE(fullDisk.err.find("/dev/full"), std::string::npos) << fullDisk.err;
 }
 
 TEST(Runner, LockstepReadsALineOnlyWhenItIsNeeded)
