@@ -10,6 +10,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 (cd build && ctest -j "$jobs" --output-on-failure)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOAMHALL_SANITIZE=ON
-cmake --build build-asan -j "$jobs"
-(cd build-asan && ctest -j "$jobs" --output-on-failure)
+# The data generators run during the build on cairo, pango and fontconfig,
+# whose process-long caches the leak checker would report; memory errors
+# still stop the build.
+ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j "$jobs"
+(cd build-asan &&
+    LSAN_OPTIONS="suppressions=$PWD/../tests/support/lsan.supp:print_suppressions=0" \
+    ctest -j "$jobs" --output-on-failure)
 echo "All tests passed in the release and the sanitizer build."
