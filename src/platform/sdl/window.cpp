@@ -74,6 +74,17 @@ bool openWindow(const WindowOptions& options)
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         return false;
     }
+    // SDL falls back to an invisible off-screen driver when no display answers;
+    // a window nobody can see is no window, unless that driver was asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        const char* display = SDL_getenv("DISPLAY");
+        showMessage(std::string("Cannot open a window: no display answered (DISPLAY=") +
+                        (display != nullptr ? display : "unset") + "); use --headless to run without one",
+                    "Gloamhall-Demo");
+        closeWindow();
+        return false;
+    }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            PictureWidth, PictureHeight, flags);
