@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "draw/draw_log.h"
+#include "draw/map_fixture.h"
 #include "draw/map_scene.h"
 #include "gfx/device.h"
 #include "gfx/sprite.h"
@@ -25,14 +26,8 @@ const Texture* storePixels(int width, std::vector<uint32_t> pixels)
 
 uint32_t pixelAt(int x, int y) { return gfxDevice.backBuffer[size_t(y) * BackBufferWidth + x]; }
 
-class FramePixels : public ::testing::Test {
+class FramePixels : public MapSceneDraw {
 protected:
-    void SetUp() override
-    {
-        resetAllRecords();
-        gameState.room = 1;
-        playerState.body.x = 400.0f;
-    }
     static void drawFrame()
     {
         beginFrame();

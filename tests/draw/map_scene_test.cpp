@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw/draw_log.h"
+#include "draw/map_fixture.h"
 #include "draw/map_scene.h"
 #include "frontend/menu.h"
 #include "gfx/sprite.h"
@@ -11,19 +12,6 @@
 #include "world/state.h"
 
 namespace {
-
-// Room 1 has no figures, so a frame there shows the map scene's own steps.
-class MapSceneDraw : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetAllRecords();
-        gameState.room = 1;
-        playerState.body.x = 400.0f;
-    }
-    // Every translucent or mirrored draw has put its bank back.
-    void TearDown() override { EXPECT_TRUE(banksAtRest()); }
-};
 
 const Drawn room1Background = quad("gamemapBank", 1, 0, 0, 1959, 539);
 const Drawn heroine = quad("girlwalkBank", 0, 287.5f, 187.5f, 512.5f, 562.5f);
