@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "input/input.h"
+#include "story/script.h"
 #include "support/scenario.h"
+#include "world/state.h"
+#include "world/ticks.h"
 
 // The first tick at which `holds` is true of the state, or -1.
 template <typename Holds>
@@ -63,4 +67,39 @@ TEST(EndToEnd, CaughtThreeTimesThenRetry)
     EXPECT_EQ(last["currentScene"], 2);
     EXPECT_EQ(last["game"]["mapPhase"], 1);
     EXPECT_EQ(last["game"]["fadeAlpha"], 0);
+}
+
+// A play-through to the closing line, played in process with every tick's
+// input recorded, then replayed by the binary from program start: the title
+// is started on tick 301, switches to the game on tick 318, and the game's
+// first tick is 319.
+TEST(EndToEnd, ReplayedPlayThroughReachesTheClosingLine)
+{
+    std::string script;
+    startNewGame();
+    recordInputTo(&script);
+    playOpening();
+    goToRoom(3);
+    walkSafelyTo(1800.0f);
+    pressKey(DIK_Z);
+    confirmLine();
+    walkSafelyTo(200.0f);
+    pressKey(DIK_Z);
+    holdTicks(20);
+    recordInputTo(nullptr);
+    ASSERT_EQ(gameState.scriptLine, 30);
+
+    const int switchTick = 318;
+    const ScenarioRun run = runScenario("300\n1 Z\n17\n" + script, switchTick + recordedTicks);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_EQ(firstTick(run, [](const nlohmann::json& s) { return s["currentScene"] == 2; }), switchTick);
+    EXPECT_GT(firstTick(run, [](const nlohmann::json& s) { return s["game"]["room"] == 3; }), switchTick);
+    const nlohmann::json& last = run.states.back();
+    EXPECT_EQ(last["game"]["room"], 3);
+    EXPECT_EQ(last["game"]["scriptLine"], 30);
+    EXPECT_EQ(last["game"]["dialogueActive"], 1);
+    EXPECT_EQ(last["game"]["typedChars"], 17);
+    EXPECT_EQ(last["game"]["catchCount"], 0);
+    EXPECT_EQ(last["player"]["body"]["x"], 200.0);
+    EXPECT_EQ(last["hotspots"][11]["state"], 1);
 }

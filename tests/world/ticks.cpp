@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "audio/channels.h"
 #include "input/input.h"
 #include "platform/backend.h"
+#include "platform/keynames.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/script.h"
@@ -21,8 +23,35 @@ void startNewGame()
     sceneInitialised = 0;
 }
 
+static std::string* recording = nullptr;
+int recordedTicks = 0;
+
+void recordInputTo(std::string* script)
+{
+    recording = script;
+    if (script != nullptr)
+        recordedTicks = 0;
+}
+
+static void record(int count, std::initializer_list<int> keys, Cursor cursor)
+{
+    std::string& out = *recording;
+    out += std::to_string(count);
+    for (int key : keys) {
+        out += ' ';
+        out += platform::keyNameForCode(key);
+    }
+    char where[32];
+    std::snprintf(where, sizeof where, " @%d,%d", cursor.x, cursor.y);
+    out += where;
+    out += cursor.leftDown ? " LMB\n" : "\n";
+    recordedTicks += count;
+}
+
 void holdTicks(int count, std::initializer_list<int> keys, Cursor cursor)
 {
+    if (recording != nullptr && count > 0)
+        record(count, keys, cursor);
     uint8_t down[256] = {};
     for (int key : keys)
         down[key] = 1;

@@ -2,12 +2,19 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 struct Cursor {
     int x = 0;
     int y = 0;
     bool leftDown = false;
 };
+
+// While set, every tick that holdTicks runs is appended to *script as a line
+// of the headless runner's input format, so a run can be replayed by the
+// binary; recordedTicks counts them (kept after recording stops).
+void recordInputTo(std::string* script);
+extern int recordedTicks;
 
 // A new game as the title starts one: the next tick is its first.
 void startNewGame();
