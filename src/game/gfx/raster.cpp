@@ -105,14 +105,14 @@ std::vector<TexelRun> texelRuns(const uint32_t* texelColumn, Span columns)
     return runs;
 }
 
-void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, BlendMode mode, bool copy)
+void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, BlendMode mode, bool opaque)
 {
-    if (copy)
+    if (opaque && vertexAlpha == 255 && mode == BlendMode::InvSrcAlpha)
         std::memcpy(dst, src, size_t(count) * 4);
     else if (mode == BlendMode::DestAlpha)
         blendRowDestAlpha(dst, src, count, vertexAlpha);
     else
-        blendRow(dst, src, count, vertexAlpha);
+        blendRow(dst, src, count, vertexAlpha, opaque);
 }
 
 }  // namespace
@@ -120,10 +120,10 @@ void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlp
 // Two channels per multiply; each lane's sum stays below 65536, and the
 // rounding is div255's.
 __attribute__((target_clones("avx2", "default"))) void blendRow(uint32_t* dst, const uint32_t* src, int count,
-                                                                uint32_t vertexAlpha)
+                                                                uint32_t vertexAlpha, bool opaqueSource)
 {
     for (int i = 0; i < count; ++i) {
-        const uint32_t a = div255((src[i] >> 24) * vertexAlpha);
+        const uint32_t a = opaqueSource ? vertexAlpha : div255((src[i] >> 24) * vertexAlpha);
         const uint32_t s = (src[i] & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
         const uint32_t d = dst[i];
         const uint32_t ia = 255 - a;
@@ -166,7 +166,7 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
     // the texture. Any other colour is modulated texel by texel first.
     const bool white = (colour & 0x00FFFFFFu) == 0x00FFFFFFu;
     const uint32_t vertexAlpha = white ? colour >> 24 : 255;
-    const bool copy = white && vertexAlpha == 255 && texture.opaque && mode == BlendMode::InvSrcAlpha;
+    const bool opaque = white && texture.opaque;
     const std::vector<TexelRun> runs = white ? texelRuns(texelColumn, columns) : std::vector<TexelRun>{};
     uint32_t source[BackBufferWidth];
     uint32_t* pixels = backBufferPixels();
@@ -177,12 +177,12 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
         uint32_t* target = pixels + size_t(y) * BackBufferWidth;
         if (!runs.empty()) {
             for (const TexelRun& run : runs)
-                blendSpan(target + run.x, row + run.texel, run.length, vertexAlpha, mode, copy);
+                blendSpan(target + run.x, row + run.texel, run.length, vertexAlpha, mode, opaque);
             continue;
         }
         for (int x = columns.first; x < columns.end; ++x)
             source[x] = white ? row[texelColumn[x]] : modulate(row[texelColumn[x]], colour);
         blendSpan(target + columns.first, source + columns.first, columns.end - columns.first, vertexAlpha, mode,
-                  copy);
+                  opaque);
     }
 }

@@ -15,8 +15,9 @@ enum class BlendMode { InvSrcAlpha, DestAlpha };
 uint32_t* backBufferPixels();
 
 // Blends source pixels over destination pixels: src * srcA + dst * (1 - srcA)
-// on all four channels, srcA being the source alpha times vertexAlpha.
-void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha);
+// on all four channels, srcA being the source alpha times vertexAlpha
+// (opaqueSource: every source alpha is 255, so srcA is vertexAlpha).
+void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource = false);
 
 // Draws the quad with the texture into the back buffer.
 void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
