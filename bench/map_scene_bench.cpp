@@ -47,18 +47,8 @@ void loadPictures()
     resetHotspots();
 }
 
-void drawFrames(benchmark::State& state)
+void room3FreePlay()
 {
-    for (auto _ : state) {
-        beginFrame();
-        drawMapScene();
-        benchmark::ClobberMemory();
-    }
-}
-
-void BM_Room3FreePlay(benchmark::State& state)
-{
-    loadPictures();
     gameState.room = 3;
     gameState.scrollX = 1000.0f;
     gameState.apparitionA.alpha = 255;
@@ -69,24 +59,17 @@ void BM_Room3FreePlay(benchmark::State& state)
     playerState.body.x = 1810.0f;
     playerState.facingLeft = 1;
     hotspots[11].active = 1;
-    drawFrames(state);
 }
-BENCHMARK(BM_Room3FreePlay);
 
-void BM_OpeningDialogue(benchmark::State& state)
+void openingDialogue()
 {
-    loadPictures();
     gameState.dialogueActive = 1;
-    gameState.scriptLine = 0;
     gameState.typedChars = scriptTextLength(0);
     gameState.glow.alpha = 255;
-    drawFrames(state);
 }
-BENCHMARK(BM_OpeningDialogue);
 
-void BM_SeizureWithArrows(benchmark::State& state)
+void seizureWithArrows()
 {
-    loadPictures();
     gameState.room = 2;
     gameState.scrollX = 46.0f;
     gameState.apparitionA.alpha = 255;
@@ -94,8 +77,20 @@ void BM_SeizureWithArrows(benchmark::State& state)
     gameState.catchCount = 1;
     gameState.catchIcons[0].alpha = 255;
     playerState.body.x = 526.0f;
-    drawFrames(state);
 }
-BENCHMARK(BM_SeizureWithArrows);
+
+void BM_MapFrame(benchmark::State& state, void (*setUpScene)())
+{
+    loadPictures();
+    setUpScene();
+    for (auto _ : state) {
+        beginFrame();
+        drawMapScene();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_MapFrame, room3FreePlay, room3FreePlay);
+BENCHMARK_CAPTURE(BM_MapFrame, openingDialogue, openingDialogue);
+BENCHMARK_CAPTURE(BM_MapFrame, seizureWithArrows, seizureWithArrows);
 
 }  // namespace
