@@ -105,6 +105,14 @@ void drawLeg(cairo_t* cr, Point hip, Point knee, Point ankle, double shade)
 void drawArm(cairo_t* cr, Point shoulder, Point elbow, Point hand, double shade)
 {
     strokeLimb(cr, shoulder, elbow, hand, 14.0, 11.0, Dress, shade * 1.1);
+    // The blouse's white cuff showing at the end of the sleeve.
+    Point cuff{hand.x + (elbow.x - hand.x) * 0.12, hand.y + (elbow.y - hand.y) * 0.12};
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_width(cr, 12.0);
+    setColour(cr, Collar, shade);
+    cairo_move_to(cr, hand.x + (elbow.x - hand.x) * 0.2, hand.y + (elbow.y - hand.y) * 0.2);
+    cairo_line_to(cr, cuff.x, cuff.y);
+    cairo_stroke(cr);
     cairo_new_path(cr);
     cairo_arc(cr, hand.x, hand.y, 6.0, 0.0, 2.0 * Pi);
     fillOutlined(cr, Skin, shade);
