@@ -45,8 +45,7 @@ const ScriptLine script[ScriptRows] = {
     {30, 0, nullptr, u"The Demo is over.", 0},
 };
 
-constexpr int32_t OpeningEnd = 27;  // the first row after the opening
-constexpr int32_t ClosingRow = 30;
+constexpr int32_t OpeningEnd = ScriptRowLockedDoor;
 
 int32_t scriptTextLength(int32_t row)
 {
@@ -83,13 +82,13 @@ void updateTypewriter()
             gameState.dialogueActive = 0;
             playMusic(1);
         }
-    } else if (row == 27 || row == 28) {
+    } else if (row == ScriptRowLockedDoor || row == ScriptRowHint) {
         if (!actionFlags.confirmPressed)
             return;
         playEffect(1);
         gameState.dialogueActive = 0;
         gameState.typedChars = 0;
-    } else if (row == ClosingRow) {
+    } else if (row == ScriptRowClosing) {
         if (!clickOrConfirm)
             return;
         playEffect(1);

@@ -12,6 +12,9 @@ struct ScriptLine {
 };
 
 constexpr int ScriptRows = 31;
+constexpr int32_t ScriptRowLockedDoor = 27;  // also the first row after the opening
+constexpr int32_t ScriptRowHint = 28;
+constexpr int32_t ScriptRowClosing = 30;
 extern const ScriptLine script[ScriptRows];
 
 // Length of a row's text in UTF-16 code units.

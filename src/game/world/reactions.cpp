@@ -41,7 +41,7 @@ void reactRoomZero()
         standStill();
     }
     if (confirmed(1)) {
-        startScriptLine(27);
+        startScriptLine(ScriptRowLockedDoor);
         hotspots[1].active = 0;
         standStill();
     }
@@ -70,7 +70,7 @@ void reactRoomThreeDoors()
 {
     if (confirmed(8)) {
         if (hotspots[11].state == 1) {
-            startScriptLine(30);
+            startScriptLine(ScriptRowClosing);
             standStill();
         } else if (hotspots[11].state == 0) {
             gameState.mapPhase = 11;
@@ -87,6 +87,6 @@ void reactRoomThreeHint()
 {
     if (!confirmed(11))
         return;
-    startScriptLine(28);
+    startScriptLine(ScriptRowHint);
     hotspots[11].state = 1;
 }
