@@ -42,23 +42,32 @@ void drawGhostArm(cairo_t* cr, const Grip& grip, double alpha, int index)
     double bend = (index % 2 == 0 ? 1.0 : -1.0) * 0.22 * length;
     Point control{grip.origin.x + dx * 0.5 - uy * bend, grip.origin.y + dy * 0.5 + ux * bend};
 
+    Point wrist{grip.hold.x - ux * 10.0, grip.hold.y - uy * 10.0};
     cairo_pattern_t* fade = cairo_pattern_create_linear(grip.origin.x, grip.origin.y, grip.hold.x, grip.hold.y);
     cairo_pattern_add_color_stop_rgba(fade, 0.0, 0.80, 0.88, 0.95, 0.0);
-    cairo_pattern_add_color_stop_rgba(fade, 0.6, 0.82, 0.90, 0.96, alpha * 0.45);
+    cairo_pattern_add_color_stop_rgba(fade, 0.6, 0.82, 0.90, 0.96, alpha * 0.5);
     cairo_pattern_add_color_stop_rgba(fade, 1.0, 0.88, 0.94, 0.98, alpha);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 2; ++pass) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // A cold haze round the arm, a faint dark edge, then the pale arm itself:
+    // two long bones bent at an elbow that points the wrong way.
+    const double widths[] = {18.0, 10.0, 7.0};
+    const double strengths[] = {0.3, 0.5, 1.0};
+    for (int pass = 0; pass < 3; ++pass) {
         cairo_move_to(cr, grip.origin.x, grip.origin.y);
-        cairo_curve_to(cr, control.x, control.y, control.x, control.y, grip.hold.x - ux * 10.0, grip.hold.y - uy * 10.0);
-        cairo_set_line_width(cr, pass == 0 ? 18.0 : 8.0);
-        if (pass == 0)
-            cairo_push_group(cr);
+        cairo_line_to(cr, control.x, control.y);
+        cairo_line_to(cr, wrist.x, wrist.y);
+        cairo_set_line_width(cr, widths[pass]);
+        cairo_push_group(cr);
         cairo_set_source(cr, fade);
         cairo_stroke(cr);
-        if (pass == 0) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, 0.35);
+        if (pass == 1) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_IN);
+            cairo_set_source_rgb(cr, 0.22, 0.28, 0.36);
+            cairo_paint(cr);
         }
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, strengths[pass]);
     }
     cairo_pattern_destroy(fade);
 
