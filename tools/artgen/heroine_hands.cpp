@@ -45,7 +45,8 @@ void drawGhostArm(cairo_t* cr, const Grip& grip, double alpha, int index)
     Point wrist{grip.hold.x - ux * 10.0, grip.hold.y - uy * 10.0};
     cairo_pattern_t* fade = cairo_pattern_create_linear(grip.origin.x, grip.origin.y, grip.hold.x, grip.hold.y);
     cairo_pattern_add_color_stop_rgba(fade, 0.0, 0.80, 0.88, 0.95, 0.0);
-    cairo_pattern_add_color_stop_rgba(fade, 0.6, 0.82, 0.90, 0.96, alpha * 0.5);
+    cairo_pattern_add_color_stop_rgba(fade, 0.25, 0.80, 0.88, 0.95, 0.0);
+    cairo_pattern_add_color_stop_rgba(fade, 0.7, 0.82, 0.90, 0.96, alpha * 0.5);
     cairo_pattern_add_color_stop_rgba(fade, 1.0, 0.88, 0.94, 0.98, alpha);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
