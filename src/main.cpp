@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "audio/channels.h"
 #include "audio/sound.h"
@@ -32,6 +33,8 @@ struct Runner {
     std::FILE* stateOut = nullptr;
     uint64_t ticksRun = 0;
     int exitStatus = 0;
+    std::vector<uint32_t> hashedFrame;  // the back buffer of the last --frame-hash
+    std::string hashedFrameHash;
 };
 
 void fail(Runner& runner, int status, const std::string& message)
@@ -61,11 +64,22 @@ bool holdScriptedInput(Runner& runner)
     return true;
 }
 
+// The hash is serial over 2 MB, so a frame equal to the last one hashed
+// reuses its hash.
+const std::string& frameHashOfTick(Runner& runner)
+{
+    if (runner.hashedFrameHash.empty() || runner.hashedFrame != gfxDevice.backBuffer) {
+        runner.hashedFrame = gfxDevice.backBuffer;
+        runner.hashedFrameHash = backBufferHash();
+    }
+    return runner.hashedFrameHash;
+}
+
 void writeOutputsOfTick(Runner& runner, int32_t presents)
 {
     const platform::RunOptions& options = runner.options;
     if (runner.stateOut != nullptr) {
-        const std::string hash = options.frameHash ? backBufferHash() : std::string();
+        const std::string hash = options.frameHash ? frameHashOfTick(runner) : std::string();
         const std::string line = stateDumpLine(runner.ticksRun, presents, hash) + "\n";
         std::fwrite(line.data(), 1, line.size(), runner.stateOut);
         std::fflush(runner.stateOut);
