@@ -195,4 +195,19 @@ TEST(Runner, ScreenshotIsThePictureOfItsTick)
     EXPECT_EQ(unwritable.states.size(), 3u);
 }
 
+TEST(Runner, LockstepAnswersEachStateBeforeTheNextLineIsRead)
+{
+    LockstepRun run({"--ticks", "4"});
+    run.send("1 Z");
+    EXPECT_EQ(run.nextState()["actionFlags"]["confirmPressed"], 1);
+    run.send("# the driver saw tick 1");
+    run.send("1 @900,475 LMB");
+    const nlohmann::json second = run.nextState();
+    EXPECT_EQ(second["tick"], 2);
+    EXPECT_EQ(second["input"]["leftClick"], 1);
+    run.send("1 RIGHT");
+    EXPECT_EQ(run.nextState()["actionFlags"]["rightHeld"], 1);
+    EXPECT_EQ(run.finish(), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,15 +51,37 @@ std::vector<nlohmann::json> parseJsonLines(const std::string& text)
     return lines;
 }
 
+// argv for posix_spawn; the strings stay owned by text.
+static std::vector<char*> argumentVector(std::vector<std::string>& text)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : text)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> text = {GLOAMHALL_BINARY};
+    text.insert(text.end(), arguments.begin(), arguments.end());
+    return text;
+}
+
+static int waitForExit(int pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Runs the binary with its standard streams on files in dir.
 static int spawnGloamhall(const std::vector<std::string>& arguments, const std::string& dir)
 {
-    std::vector<std::string> argvText = {GLOAMHALL_BINARY};
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : argvText)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> argvText = withBinary(arguments);
+    std::vector<char*> argv = argumentVector(argvText);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, (dir + "/stdin").c_str(), O_RDONLY, 0);
@@ -67,13 +90,7 @@ static int spawnGloamhall(const std::vector<std::string>& arguments, const std::
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return spawned != 0 ? -1 : waitForExit(pid);
 }
 
 static ScenarioRun runIn(const std::string& dir, const std::vector<std::string>& arguments,
@@ -100,29 +117,101 @@ ScenarioRun runGloamhall(const std::vector<std::string>& arguments, const std::s
     return run;
 }
 
+// The options every driven run starts with; extra ones follow and override.
+static std::vector<std::string> headlessArguments(const std::string& saveDir, const std::string& input,
+                                                  const std::string& state, const std::vector<std::string>& extra)
+{
+    std::vector<std::string> arguments = {"--headless", "--seed",  "1",   "--data",  GLOAMHALL_BUILD_DIR "/data",
+                                          "--save",     saveDir,   "--input", input, "--state", state};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
 ScenarioRun runScenario(const std::string& script, uint64_t ticks, const std::vector<std::string>& extra)
 {
     const std::string dir = freshDirectory();
     const std::string saveDir = dir + "/save";
     writeText(dir + "/input.txt", script);
-    std::vector<std::string> arguments = {"--headless",
-                                          "--seed",
-                                          "1",
-                                          "--data",
-                                          std::string(GLOAMHALL_BUILD_DIR) + "/data",
-                                          "--save",
-                                          saveDir,
-                                          "--input",
-                                          dir + "/input.txt",
-                                          "--state",
-                                          dir + "/state.jsonl",
-                                          "--ticks",
-                                          std::to_string(ticks)};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<std::string> tail = {"--ticks", std::to_string(ticks)};
+    tail.insert(tail.end(), extra.begin(), extra.end());
+    const std::vector<std::string> arguments =
+        headlessArguments(saveDir, dir + "/input.txt", dir + "/state.jsonl", tail);
     ScenarioRun run = runIn(dir, arguments, "");
     run.states = parseJsonLines(readText(dir + "/state.jsonl"));
     run.saveDir = saveDir;
     fs::remove(dir + "/input.txt");
     fs::remove(dir + "/state.jsonl");
     return run;
+}
+
+LockstepRun::LockstepRun(const std::vector<std::string>& extra)
+{
+    std::signal(SIGPIPE, SIG_IGN);  // a run that ended makes send() throw instead
+    int input[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    if (pipe(input) != 0 || pipe(output) != 0)
+        throw std::runtime_error("cannot make the pipes of a lockstep run");
+    std::vector<std::string> argvText = withBinary(headlessArguments(freshDirectory(), "-", "-", extra));
+    std::vector<char*> argv = argumentVector(argvText);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    toGame = input[1];
+    fromGame = fdopen(output[0], "r");
+    if (spawned != 0 || fromGame == nullptr)
+        throw std::runtime_error("cannot start " GLOAMHALL_BINARY);
+    pid = child;
+}
+
+LockstepRun::~LockstepRun()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);  // a test that stopped early
+        waitForExit(pid);
+    }
+    if (toGame >= 0)
+        close(toGame);
+    if (fromGame != nullptr)
+        std::fclose(fromGame);
+}
+
+void LockstepRun::send(const std::string& scriptLine)
+{
+    const std::string text = scriptLine + "\n";
+    if (write(toGame, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("the lockstep run stopped reading");
+}
+
+nlohmann::json LockstepRun::nextState()
+{
+    std::string line;
+    int c = 0;
+    while ((c = std::fgetc(fromGame)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (line.empty())
+        throw std::runtime_error("the lockstep run ended before the next state");
+    return nlohmann::json::parse(line);
+}
+
+int LockstepRun::finish()
+{
+    if (toGame >= 0) {
+        close(toGame);
+        toGame = -1;
+    }
+    while (std::fgetc(fromGame) != EOF) {
+    }
+    if (pid > 0) {
+        exitStatus = waitForExit(pid);
+        pid = -1;
+    }
+    return exitStatus;
 }

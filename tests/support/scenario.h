@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,25 @@ std::string freshDirectory();
 
 // The JSON lines of a text; throws on a line that is not valid JSON.
 std::vector<nlohmann::json> parseJsonLines(const std::string& text);
+
+// gloamhall --headless --seed 1 --data <build>/data --save <fresh dir>
+//   --input - --state - <extra...>, driven a line at a time: the test reads
+// each tick's state and answers with the next script line. extra must hold
+// --ticks N: after the input ends the run goes on until then.
+class LockstepRun {
+public:
+    explicit LockstepRun(const std::vector<std::string>& extra);
+    ~LockstepRun();
+    LockstepRun(const LockstepRun&) = delete;
+    LockstepRun& operator=(const LockstepRun&) = delete;
+
+    void send(const std::string& scriptLine);  // a line break is added
+    nlohmann::json nextState();                // throws when the run ended first
+    int finish();  // ends the input, drops the states not read, waits; the exit status
+
+private:
+    int pid = -1;
+    int toGame = -1;
+    std::FILE* fromGame = nullptr;
+    int exitStatus = -1;
+};
