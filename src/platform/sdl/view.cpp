@@ -48,6 +48,23 @@ void outputToPicture(const ViewRect& view, int pictureWidth, int pictureHeight, 
     pictureY = static_cast<int>(std::floor((outputY - view.y) * pictureHeight / view.height));
 }
 
+PicturePoint cursorInPicture(const WindowGeometry& window, int pictureWidth, int pictureHeight, int windowX,
+                             int windowY)
+{
+    const ViewRect view =
+        viewRect(window.outputWidth, window.outputHeight, pictureWidth, pictureHeight, window.mode);
+    if (view.width <= 0 || window.windowWidth <= 0 || window.windowHeight <= 0)
+        return PicturePoint{-1, -1};
+    // The centre of the cursor's window unit, in output pixels.
+    const double outputX = (windowX + 0.5) * window.outputWidth / window.windowWidth;
+    const double outputY = (windowY + 0.5) * window.outputHeight / window.windowHeight;
+    PicturePoint point;
+    outputToPicture(view, pictureWidth, pictureHeight, outputX, outputY, point.x, point.y);
+    point.x = std::clamp(point.x, -1, pictureWidth);
+    point.y = std::clamp(point.y, -1, pictureHeight);
+    return point;
+}
+
 }  // namespace platform
 
 namespace platform {

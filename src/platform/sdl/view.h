@@ -28,6 +28,29 @@ ViewRect viewRect(int outputWidth, int outputHeight, int pictureWidth, int pictu
 void outputToPicture(const ViewRect& view, int pictureWidth, int pictureHeight, double outputX, double outputY,
                      int& pictureX, int& pictureY);
 
+// The window as the cursor sees it: its size in the desktop's units (the
+// cursor's), its output in pixels (larger on high-density displays), and how
+// the picture is scaled into that output.
+struct WindowGeometry {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    ScaleMode mode = ScaleMode::Aspect;
+};
+
+struct PicturePoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The cursor at a window position as a picture pixel. On the bars around the
+// picture it stops one pixel past the nearest edge (-1 or the picture's size),
+// where the game's cursor clamp reads it as outside the client area: no click
+// from the bar above the picture, as from above the window's client area.
+PicturePoint cursorInPicture(const WindowGeometry& window, int pictureWidth, int pictureHeight, int windowX,
+                             int windowY);
+
 }  // namespace platform
 
 namespace platform {

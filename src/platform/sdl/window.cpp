@@ -1,45 +1,26 @@
-// The real window: SDL video and events, the picture scaled into the window,
-// keyboard and mouse, and the tick loop paced on a steady clock.
+// The real window: SDL video and events, full screen and back, game
+// controllers, keyboard and mouse, and the tick loop paced on a steady clock.
 #include "platform/sdl/window.h"
 
 #include "platform/backend.h"
 #include "platform/keynames.h"
 #include "platform/platform.h"
-#include "platform/sdl/view.h"
-
-#include <SDL.h>
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/window_record.h"
 
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace platform {
 
-namespace {
-
-constexpr int PictureWidth = 959;
-constexpr int PictureHeight = 539;
-constexpr auto TickPeriod = std::chrono::milliseconds(15);
-
-struct WindowRecord {
-    SDL_Window* window = nullptr;
-    ScaleMode scaleMode = ScaleMode::Aspect;
-    bool linearFilter = false;
-    bool focused = false;
-    bool closed = false;
-    bool repaint = true;               // the window needs the picture again
-    std::vector<uint32_t> shownFrame;  // the frame on screen, to skip showing it again
-};
-
 WindowRecord windowRecord;
 
-ViewRect currentView()
-{
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(windowRecord.window, &width, &height);
-    return viewRect(width, height, PictureWidth, PictureHeight, windowRecord.scaleMode);
-}
+namespace {
+
+constexpr auto TickPeriod = std::chrono::milliseconds(15);
+// A tick this late shows no frame with --vsync (see presentWithRenderer).
+constexpr auto VsyncLateness = std::chrono::milliseconds(2);
 
 void setIcon()
 {
@@ -57,35 +38,56 @@ void setIcon()
 
 void closeWindow()
 {
+    closeAllGamepads();
+    closeRenderer();
     if (windowRecord.window != nullptr)
         SDL_DestroyWindow(windowRecord.window);
     windowRecord = WindowRecord{};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
 }
 
-// Opens the window and its surface; on failure says why and closes again.
+// SDL falls back to an invisible off-screen driver when no display answers;
+// a window nobody can see is no window, unless that driver was asked for.
+bool displayAnswered()
+{
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver != "offscreen" && driver != "dummy") || SDL_getenv("SDL_VIDEODRIVER") != nullptr)
+        return true;
+    const char* display = SDL_getenv("DISPLAY");
+    showMessage(std::string("Cannot open a window: no display answered (DISPLAY=") +
+                    (display != nullptr ? display : "unset") + "); use --headless to run without one",
+                "Gloamhall-Demo");
+    return false;
+}
+
+// The picture's way to the screen: the renderer with --vsync when there is
+// one, else the window's surface.
+bool openPresentation(bool vsync)
+{
+    if (vsync && openVsyncRenderer())
+        return true;
+    if (SDL_GetWindowSurface(windowRecord.window) != nullptr)
+        return true;
+    warn(std::string("window: the picture cannot be shown: ") + SDL_GetError());
+    showMessage("CreateDevice() - FAILED", "");
+    return false;
+}
+
+}  // namespace
+
 bool openWindow(const WindowOptions& options)
 {
-    // The picture is drawn by the game itself; the window's own surface shows it
-    // with one copy, without a GL context (which on machines without a GPU
-    // costs a whole core in software rendering).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         return false;
     }
-    // SDL falls back to an invisible off-screen driver when no display answers;
-    // a window nobody can see is no window, unless that driver was asked for.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        const char* display = SDL_getenv("DISPLAY");
-        showMessage(std::string("Cannot open a window: no display answered (DISPLAY=") +
-                        (display != nullptr ? display : "unset") + "); use --headless to run without one",
-                    "Gloamhall-Demo");
+    if (!displayAnswered()) {
         closeWindow();
         return false;
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            PictureWidth, PictureHeight, flags);
     if (windowRecord.window == nullptr) {
@@ -93,17 +95,70 @@ bool openWindow(const WindowOptions& options)
         closeWindow();
         return false;
     }
-    if (SDL_GetWindowSurface(windowRecord.window) == nullptr) {
-        warn(std::string("window: the picture cannot be shown: ") + SDL_GetError());
-        showMessage("CreateDevice() - FAILED", "");
+    windowRecord.scaleMode = scaleModeNamed(options.scale);
+    windowRecord.linearFilter = options.filter == "linear";
+    windowRecord.fullscreen = options.fullscreen;
+    if (!openPresentation(options.vsync)) {
         closeWindow();
         return false;
     }
-    windowRecord.scaleMode = scaleModeNamed(options.scale);
-    windowRecord.linearFilter = options.filter == "linear";
     windowRecord.focused = (SDL_GetWindowFlags(windowRecord.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     setIcon();
+    // A missing or broken controller layer leaves the keyboard and mouse.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        warn(std::string("window: no game controllers: ") + SDL_GetError());
     return true;
+}
+
+namespace {
+
+// Desktop full screen and back. Leaving it gives the window back the size it
+// had, unless it was maximised (the window manager then restores it).
+void toggleFullscreen()
+{
+    SDL_Window* window = windowRecord.window;
+    if (!windowRecord.fullscreen) {
+        SDL_GetWindowSize(window, &windowRecord.windowedWidth, &windowRecord.windowedHeight);
+        windowRecord.windowedMaximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+            windowRecord.fullscreen = true;
+    } else if (SDL_SetWindowFullscreen(window, 0) == 0) {
+        windowRecord.fullscreen = false;
+        if (!windowRecord.windowedMaximised)
+            SDL_SetWindowSize(window, windowRecord.windowedWidth, windowRecord.windowedHeight);
+    }
+    windowRecord.repaint = true;
+}
+
+// The window's own keys: Alt+Enter (either Enter) and F11 for full screen,
+// F12 for a screenshot. The Enter of Alt+Enter never reaches the game, so it
+// confirms nothing.
+void handleKeyDown(const SDL_KeyboardEvent& key)
+{
+    if (key.repeat != 0)
+        return;
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (enter && (key.keysym.mod & KMOD_ALT) != 0) {
+        windowRecord.swallowedScancode = key.keysym.scancode;
+        toggleFullscreen();
+    } else if (sym == SDLK_F11) {
+        toggleFullscreen();
+    } else if (sym == SDLK_F12) {
+        saveScreenshot();
+    }
+}
+
+void handleWindowEvent(const SDL_WindowEvent& event)
+{
+    if (event.event == SDL_WINDOWEVENT_CLOSE)
+        windowRecord.closed = true;
+    else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        windowRecord.focused = true;
+    else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        windowRecord.focused = false;
+    else
+        windowRecord.repaint = true;  // exposed, resized, restored, ...
 }
 
 void handleEvent(const SDL_Event& event)
@@ -113,14 +168,26 @@ void handleEvent(const SDL_Event& event)
         windowRecord.closed = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        handleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        handleKeyDown(event.key);
+        break;
+    case SDL_KEYUP:
+        if (event.key.keysym.scancode == windowRecord.swallowedScancode)
+            windowRecord.swallowedScancode = -1;
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        openGamepad(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closeGamepad(event.cdevice.which);
+        break;
+    case SDL_RENDER_DEVICE_RESET:  // the renderer's texture is gone: make both anew
+        closeRenderer();
+        if (!openVsyncRenderer() && SDL_GetWindowSurface(windowRecord.window) == nullptr)
             windowRecord.closed = true;
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            windowRecord.focused = true;
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            windowRecord.focused = false;
-        else
-            windowRecord.repaint = true;  // exposed, resized, restored, ...
+        windowRecord.repaint = true;
         break;
     default:
         break;
@@ -128,7 +195,7 @@ void handleEvent(const SDL_Event& event)
 }
 
 // Handles events until the tick is due or the window is closed, asleep in
-// between.
+// between (also while the window is minimised or hidden).
 void waitForTick(std::chrono::steady_clock::time_point due)
 {
     SDL_Event event;
@@ -155,6 +222,7 @@ int runWindowed(const WindowOptions& options, const std::function<void()>& tick)
         waitForTick(due);
         if (windowRecord.closed)
             break;
+        windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
         tick();
         // Ticks are due on whole periods. When some have passed unrun, the latest
         // of them runs at once and the others are dropped, not made up.
@@ -177,10 +245,12 @@ void readKeyboard(uint8_t keys[256])
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int scancode = 0; scancode < count; ++scancode) {
-        const int code = state[scancode] ? keyCodeForScancode(scancode) : -1;
+        const int code = state[scancode] && scancode != windowRecord.swallowedScancode ? keyCodeForScancode(scancode)
+                                                                                        : -1;
         if (code >= 0 && code < 256)
             keys[code] = 0x80;
     }
+    readGamepads(keys);
 }
 
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
@@ -189,69 +259,20 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     leftDown = false;
     if (windowRecord.window == nullptr)
         return;
-    int x = 0, y = 0, windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
-    SDL_GetWindowSize(windowRecord.window, &windowWidth, &windowHeight);
-    SDL_GetWindowSizeInPixels(windowRecord.window, &outputWidth, &outputHeight);
-    // Window coordinates to output pixels (they differ on high-density displays), then into the picture.
-    const double scaleX = windowWidth > 0 ? double(outputWidth) / windowWidth : 1.0;
-    const double scaleY = windowHeight > 0 ? double(outputHeight) / windowHeight : 1.0;
-    int pictureX = 0, pictureY = 0;
-    outputToPicture(currentView(), PictureWidth, PictureHeight, (x + 0.5) * scaleX, (y + 0.5) * scaleY, pictureX,
-                    pictureY);
-    clientX = pictureX;
-    clientY = pictureY;
+    WindowGeometry geometry;
+    geometry.mode = windowRecord.scaleMode;
+    SDL_GetWindowSize(windowRecord.window, &geometry.windowWidth, &geometry.windowHeight);
+    if (windowRecord.renderer != nullptr)
+        SDL_GetRendererOutputSize(windowRecord.renderer, &geometry.outputWidth, &geometry.outputHeight);
+    else
+        SDL_GetWindowSizeInPixels(windowRecord.window, &geometry.outputWidth, &geometry.outputHeight);
+    const PicturePoint point = cursorInPicture(geometry, PictureWidth, PictureHeight, x, y);
+    clientX = point.x;
+    clientY = point.y;
     leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
 }
-
-// The frame into the window's surface: black bars around the view, the
-// picture copied row by row at its own size, else stretched.
-void presentFrame(const uint32_t* argb, int width, int height)
-{
-    SDL_Surface* target = windowRecord.window != nullptr ? SDL_GetWindowSurface(windowRecord.window) : nullptr;
-    if (target == nullptr || target->format->BytesPerPixel != 4 || width != PictureWidth || height != PictureHeight)
-        return;
-    // An unchanged frame in an undisturbed window is already on screen.
-    const size_t pixelCount = size_t(width) * size_t(height);
-    if (!windowRecord.repaint && windowRecord.shownFrame.size() == pixelCount &&
-        std::memcmp(windowRecord.shownFrame.data(), argb, pixelCount * 4) == 0)
-        return;
-    windowRecord.shownFrame.assign(argb, argb + pixelCount);
-    windowRecord.repaint = false;
-    const ViewRect view = viewRect(target->w, target->h, PictureWidth, PictureHeight, windowRecord.scaleMode);
-    const SDL_Rect bars[] = {{0, 0, target->w, view.y},
-                             {0, view.y + view.height, target->w, target->h - view.y - view.height},
-                             {0, view.y, view.x, view.height},
-                             {view.x + view.width, view.y, target->w - view.x - view.width, view.height}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0)
-            SDL_FillRect(target, &bar, SDL_MapRGB(target->format, 0, 0, 0));
-    if (!windowRecord.linearFilter && (view.width != width || view.height != height)) {
-        if (SDL_LockSurface(target) == 0) {
-            stretchNearest(argb, width, height, static_cast<uint32_t*>(target->pixels), target->pitch / 4, view);
-            SDL_UnlockSurface(target);
-        }
-        SDL_UpdateWindowSurface(windowRecord.window);
-        return;
-    }
-    // The frame's bytes read in the window's own 32-bit format (the alpha byte is not shown).
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
-                                                            target->format->format);
-    if (frame == nullptr)
-        return;
-    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_Rect place{view.x, view.y, view.width, view.height};
-    if (view.width == width && view.height == height)
-        SDL_BlitSurface(frame, nullptr, target, &place);
-    else
-        SDL_SoftStretchLinear(frame, nullptr, target, &place);
-    SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurface(windowRecord.window);
-}
-
-// A window surface holds nothing that can be lost; the game's device state
-// never needs restoring here.
-bool presentationWasReset() { return false; }
 
 }  // namespace sdl
 

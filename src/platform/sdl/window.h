@@ -13,8 +13,12 @@ struct WindowOptions {
     bool vsync = false;
 };
 
-// Opens the window and runs tick() every 15 ms until the window is closed.
-// Returns the process exit status.
+// Opens the window, centred, 959 by 539 (or desktop full screen). False,
+// with a message saying why, when there is none.
+bool openWindow(const WindowOptions& options);
+
+// Opens the window and runs tick() every 15 ms until it is closed. Returns
+// the process exit status.
 int runWindowed(const WindowOptions& options, const std::function<void()>& tick);
 
 }  // namespace platform

@@ -1,0 +1,33 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+std::string screenshotFolder()
+{
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    if (pictures != nullptr && pictures[0] == '/')
+        return std::string(pictures) + "/gloamhall";
+    std::string save = saveFilePath("");
+    save.pop_back();  // the separator after the folder
+    return save;
+}
+
+bool createFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        if (mkdir(folder.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    struct stat info {};
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        return false;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// The window backend's one record, shared by its event loop (window.cpp) and
+// its presentation (present.cpp). Only src/platform/sdl/ includes this.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/view.h"
+
+namespace platform {
+
+constexpr int PictureWidth = 959;
+constexpr int PictureHeight = 539;
+
+struct WindowRecord {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;  // only with --vsync; else the window's surface
+    SDL_Texture* texture = nullptr;    // the frame, for the renderer
+    ScaleMode scaleMode = ScaleMode::Aspect;
+    bool linearFilter = false;
+    bool focused = false;
+    bool closed = false;
+    bool repaint = true;               // the window needs the picture again
+    bool tickOnTime = true;            // with --vsync: this tick's frame may wait for the display
+    bool fullscreen = false;
+    int windowedWidth = PictureWidth;  // the window's size before full screen, restored after it
+    int windowedHeight = PictureHeight;
+    bool windowedMaximised = false;
+    int swallowedScancode = -1;        // the Enter of Alt+Enter, kept from the game until released
+    std::vector<uint32_t> shownFrame;  // the frame on screen, to skip showing it again
+};
+
+extern WindowRecord windowRecord;
+
+// With --vsync: a renderer that presents in step with the display. False
+// when there is none (the window's surface then shows the picture).
+bool openVsyncRenderer();
+void closeRenderer();
+
+// Writes the frame on screen as a PNG into the screenshot folder and says
+// where on standard error.
+void saveScreenshot();
+
+}  // namespace platform
