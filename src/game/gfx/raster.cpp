@@ -9,9 +9,6 @@
 
 namespace {
 
-// a * b / 255 rounded, exact for products of two bytes.
-inline uint32_t div255(uint32_t n) { return (n + 128 + ((n + 128) >> 8)) >> 8; }
-
 // The pixel range whose centres lie in [from, to): left and top edges in,
 // right and bottom edges out. Clipped to [0, limit).
 struct Span {
@@ -38,12 +35,23 @@ inline int64_t texelIndex(double fromEdge, double extent, float t0, float t1, in
 
 inline int mirrored(int64_t index, int size)
 {
+    // Most quads sample inside the picture or, mirrored, inside its first
+    // mirror image: no remainders needed.
+    if (index >= 0 && index < size)
+        return static_cast<int>(index);
+    if (index < 0 && index >= -int64_t{size})
+        return static_cast<int>(-index - 1);
     const int64_t period = 2 * int64_t{size};
     int64_t folded = ((index % period) + period) % period;
     return static_cast<int>(folded < size ? folded : period - 1 - folded);
 }
 
-inline int wrapped(int64_t index, int size) { return static_cast<int>(((index % size) + size) % size); }
+inline int wrapped(int64_t index, int size)
+{
+    if (index >= 0 && index < size)
+        return static_cast<int>(index);
+    return static_cast<int>(((index % size) + size) % size);
+}
 
 // Texel times vertex colour, per channel.
 inline uint32_t modulate(uint32_t texel, uint32_t colour)
@@ -54,30 +62,6 @@ inline uint32_t modulate(uint32_t texel, uint32_t colour)
     for (int shift = 0; shift < 32; shift += 8)
         out |= div255(((texel >> shift) & 0xFF) * ((colour >> shift) & 0xFF)) << shift;
     return out;
-}
-
-// Lane-wise a * b / 255 rounded, for two byte lanes at bits 0 and 16.
-inline uint32_t div255Lanes(uint32_t lanes)
-{
-    lanes += 0x00800080u;
-    return ((lanes + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// src * srcA + dst * dstA on all four channels, saturating at 255.
-__attribute__((target_clones("avx2", "default"))) void blendRowDestAlpha(uint32_t* dst, const uint32_t* src,
-                                                                         int count, uint32_t vertexAlpha)
-{
-    for (int i = 0; i < count; ++i) {
-        const uint32_t a = div255((src[i] >> 24) * vertexAlpha);
-        const uint32_t s = (src[i] & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
-        const uint32_t d = dst[i];
-        const uint32_t da = d >> 24;
-        uint32_t rb = div255Lanes((s & 0x00FF00FFu) * a) + div255Lanes((d & 0x00FF00FFu) * da);
-        uint32_t ag = div255Lanes(((s >> 8) & 0x00FF00FFu) * a) + div255Lanes(((d >> 8) & 0x00FF00FFu) * da);
-        rb = (rb | ((rb >> 8) & 0x00010001u) * 0xFF) & 0x00FF00FFu;
-        ag = (ag | ((ag >> 8) & 0x00010001u) * 0xFF) & 0x00FF00FFu;
-        dst[i] = rb | ag << 8;
-    }
 }
 
 // A stretch of pixels whose texels follow one another in the texture row.
@@ -117,22 +101,6 @@ void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlp
 
 }  // namespace
 
-// Two channels per multiply; each lane's sum stays below 65536, and the
-// rounding is div255's.
-__attribute__((target_clones("avx2", "default"))) void blendRow(uint32_t* dst, const uint32_t* src, int count,
-                                                                uint32_t vertexAlpha, bool opaqueSource)
-{
-    for (int i = 0; i < count; ++i) {
-        const uint32_t a = opaqueSource ? vertexAlpha : div255((src[i] >> 24) * vertexAlpha);
-        const uint32_t s = (src[i] & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
-        const uint32_t d = dst[i];
-        const uint32_t ia = 255 - a;
-        const uint32_t rb = div255Lanes((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
-        const uint32_t ag = div255Lanes(((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia);
-        dst[i] = rb | ag << 8;
-    }
-}
-
 uint32_t* backBufferPixels()
 {
     if (gfxDevice.backBuffer.size() != size_t{BackBufferWidth} * BackBufferHeight)
@@ -169,6 +137,7 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
     const bool opaque = white && texture.opaque;
     const std::vector<TexelRun> runs = white ? texelRuns(texelColumn, columns) : std::vector<TexelRun>{};
     uint32_t source[BackBufferWidth];
+    int gatheredRow = -1;  // the texel row source holds
     uint32_t* pixels = backBufferPixels();
     for (int y = rows.first; y < rows.end; ++y) {
         const int texelRow =
@@ -180,8 +149,11 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
                 blendSpan(target + run.x, row + run.texel, run.length, vertexAlpha, mode, opaque);
             continue;
         }
-        for (int x = columns.first; x < columns.end; ++x)
-            source[x] = white ? row[texelColumn[x]] : modulate(row[texelColumn[x]], colour);
+        // A picture stretched upward repeats its texel rows: gather each once.
+        if (texelRow != gatheredRow)
+            for (int x = columns.first; x < columns.end; ++x)
+                source[x] = white ? row[texelColumn[x]] : modulate(row[texelColumn[x]], colour);
+        gatheredRow = texelRow;
         blendSpan(target + columns.first, source + columns.first, columns.end - columns.first, vertexAlpha, mode,
                   opaque);
     }

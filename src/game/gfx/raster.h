@@ -4,6 +4,7 @@
 // v wrapped, counter-clockwise culled).
 #pragma once
 
+#include "gfx/blend.h"
 #include "gfx/sprite.h"
 
 #include <array>
@@ -13,11 +14,6 @@ enum class BlendMode { InvSrcAlpha, DestAlpha };
 
 // The back buffer, sized on first use.
 uint32_t* backBufferPixels();
-
-// Blends source pixels over destination pixels: src * srcA + dst * (1 - srcA)
-// on all four channels, srcA being the source alpha times vertexAlpha
-// (opaqueSource: every source alpha is 255, so srcA is vertexAlpha).
-void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource = false);
 
 // Draws the quad with the texture into the back buffer.
 void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);

@@ -8,6 +8,7 @@
 #include "frontend/menu.h"
 #include "frontend/options.h"
 #include "frontend/title.h"
+#include "gfx/blend.h"
 #include "gfx/device.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
@@ -47,6 +48,7 @@ void resetAllRecords()
     gfxDevice.sceneOpen = false;
     gfxDevice.destBlend = BlendInvSrcAlpha;
     gfxDevice.presentCount = 0;
+    blendPath = fastestBlendPath();
     resetBanks();
     resetSound();
     progressMarks = ProgressMarks{};

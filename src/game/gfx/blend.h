@@ -1,0 +1,27 @@
+// Row blends of the software device. The scalar functions are the reference;
+// the AVX2 ones, taken when the processor has it, give exactly their pixels
+// eight at a time.
+#pragma once
+
+#include <cstdint>
+
+// a * b / 255 rounded, exact for products of two bytes.
+inline uint32_t div255(uint32_t n) { return (n + 128 + ((n + 128) >> 8)) >> 8; }
+
+enum class BlendPath { Scalar, Avx2 };
+
+// The path blendRow and blendRowDestAlpha take; starts at the fastest one
+// this processor runs (the records' reset puts it back there).
+extern BlendPath blendPath;
+BlendPath fastestBlendPath();
+bool blendPathRuns(BlendPath path);
+
+// src * srcA + dst * (1 - srcA) on all four channels, srcA being the source
+// alpha times vertexAlpha (opaqueSource: every source alpha is 255, so srcA
+// is vertexAlpha). The alpha channel blends srcA itself.
+void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource = false);
+void blendRowScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource);
+
+// src * srcA + dst * dstA on all four channels, saturating at 255.
+void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha);
+void blendRowDestAlphaScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "gfx/blend.h"
+#include "gfx/device.h"
+#include "gfx/gfx_fixture.h"
+#include "gfx/sprite.h"
+#include "shell/records.h"
+
+namespace {
+
+std::vector<uint32_t> randomPixels(size_t count, std::mt19937& random, bool opaque)
+{
+    std::vector<uint32_t> pixels(count);
+    for (uint32_t& pixel : pixels)
+        pixel = opaque ? random() | 0xFF000000u : random();
+    return pixels;
+}
+
+class VectorBlend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!blendPathRuns(BlendPath::Avx2))
+            GTEST_SKIP() << "this processor has no AVX2";
+        resetAllRecords();
+    }
+    void TearDown() override { resetAllRecords(); }
+};
+
+// Every vertex alpha over rows of random pixels, with a length that leaves a
+// few pixels past the last group of eight.
+TEST_F(VectorBlend, RowsMatchTheScalarReferenceForEveryVertexAlpha)
+{
+    std::mt19937 random(12);
+    constexpr int Length = 1021;
+    for (uint32_t vertexAlpha = 0; vertexAlpha < 256; ++vertexAlpha)
+        for (bool opaque : {false, true}) {
+            const std::vector<uint32_t> source = randomPixels(Length, random, opaque);
+            const std::vector<uint32_t> target = randomPixels(Length, random, false);
+            for (int count : {Length, 7}) {
+                std::vector<uint32_t> expected = target, vectorised = target;
+                blendRowScalar(expected.data(), source.data(), count, vertexAlpha, opaque);
+                blendPath = BlendPath::Avx2;
+                blendRow(vectorised.data(), source.data(), count, vertexAlpha, opaque);
+                ASSERT_EQ(vectorised, expected) << "vertex alpha " << vertexAlpha << " opaque " << opaque;
+
+                expected = target, vectorised = target;
+                blendRowDestAlphaScalar(expected.data(), source.data(), count, vertexAlpha);
+                blendRowDestAlpha(vectorised.data(), source.data(), count, vertexAlpha);
+                ASSERT_EQ(vectorised, expected) << "dest alpha, vertex alpha " << vertexAlpha;
+            }
+        }
+}
+
+struct Draw {
+    const char* name;
+    float left, top, width, height;
+    int32_t alpha;
+    int32_t mirror;
+    bool destAlpha;
+    bool opaqueTexture;
+    int textureWidth, textureHeight;
+};
+
+// The same draw over the same random frame through both paths.
+std::vector<uint32_t> drawnFrame(const Draw& draw, BlendPath path)
+{
+    std::mt19937 random(5);
+    gfxDevice.backBuffer = randomPixels(size_t(BackBufferWidth) * BackBufferHeight, random, false);
+    SpriteBank& bank = mapobjBank;
+    putTexture(bank, 1, draw.textureWidth, draw.textureHeight,
+               randomPixels(size_t(draw.textureWidth) * draw.textureHeight, random, draw.opaqueTexture));
+    setQuadRect(bank, draw.left, draw.top, draw.width, draw.height);
+    setQuadAlpha(bank, draw.alpha);
+    setQuadMirror(bank, draw.mirror);
+    const std::vector<uint32_t> before = gfxDevice.backBuffer;
+    blendPath = path;
+    if (draw.destAlpha)
+        drawQuadDestAlpha();
+    else
+        drawQuad(bank, 1);
+    setQuadMirror(bank, 0);
+    setQuadAlpha(bank, 255);
+    EXPECT_NE(gfxDevice.backBuffer, before) << draw.name << " draws nothing";
+    return gfxDevice.backBuffer;
+}
+
+TEST_F(VectorBlend, DrawsMatchTheScalarReferencePixelForPixel)
+{
+    const Draw draws[] = {
+        {"full screen, alpha 128", 0, 0, 960, 540, 128, 0, false, true, 960, 540},
+        {"full screen translucent", 0, 0, 960, 540, 255, 0, false, false, 960, 540},
+        {"stretched small picture", 0, 0, 960, 540, 200, 0, false, true, 8, 8},
+        {"mirrored heroine", 301.5f, 120, 225, 375, 255, 1, false, false, 225, 375},
+        {"mirrored and faint", 40, 40, 97, 61, 33, 1, false, false, 97, 61},
+        {"glow, dest alpha", 280, 150, 301, 299, 180, 0, true, false, 300, 300},
+        {"glow clipped at the top left", -150, -120, 300, 300, 255, 0, true, false, 300, 300},
+        {"odd size, half-pixel edges", 10.5f, 20.5f, 13, 7, 77, 0, false, false, 13, 7},
+        {"clipped at the right and bottom", 900, 500, 130, 90, 250, 0, false, false, 130, 90},
+        {"clipped at the left", -41, 200, 96, 33, 1, 1, false, false, 96, 33},
+        {"one column at the right edge", 958, 0, 2, 540, 254, 0, false, false, 1, 9},
+        {"wider than the screen", -300, 0, 1960, 540, 255, 0, false, true, 1960, 540},
+    };
+    for (const Draw& draw : draws) {
+        const std::vector<uint32_t> expected = drawnFrame(draw, BlendPath::Scalar);
+        const std::vector<uint32_t> vectorised = drawnFrame(draw, BlendPath::Avx2);
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            differing += expected[i] != vectorised[i];
+        EXPECT_EQ(differing, 0u) << draw.name;
+    }
+}
+
+}  // namespace
