@@ -213,24 +213,21 @@ static void syncFolder(const std::string& filePath)
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size)
 {
     const std::string target = saveFilePath(gamePath);
-    if (!createParentFolders(target)) {
-        warn("cannot create the folder for " + target + ": " + std::strerror(errno));
+    if (!createParentFolders(target))
         return false;
-    }
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        warn("cannot write " + target + ": " + std::strerror(errno));
+    // One fixed temporary name: a write cut short by a crash leaves at most
+    // this one file behind, and the next write replaces it.
+    const std::string temporary = target + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, data, size) && fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
-        warn("cannot write " + target + ": " + std::strerror(errno));
+        const int reason = errno;  // the caller's message names it
         unlink(temporary.c_str());
+        errno = reason;
         return false;
     }
     syncFolder(target);
