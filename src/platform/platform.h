@@ -32,7 +32,7 @@ bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_
 
 // Replaces a save file atomically (temporary file in the same folder, flushed,
 // renamed), creating its folder when missing. False when it could not be
-// written; the old file is then untouched.
+// written, with errno telling why; the old file is then untouched.
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size);
 
 // The real path a game path stands for (for messages naming a file).

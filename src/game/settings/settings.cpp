@@ -1,8 +1,10 @@
 #include "settings/settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,30 +49,39 @@ bool scanNumber(std::string_view text, size_t& at, int32_t& value)
     return true;
 }
 
-void parseVolumes(std::string_view section)
+// Returns how many of the three volumes were read.
+int parseVolumes(std::string_view section)
 {
     size_t at = 0;
-    for (int32_t& volume : audioSettings.volume)
+    int read = 0;
+    for (int32_t& volume : audioSettings.volume) {
         if (!scanNumber(section, at, volume))
-            return;
+            return read;
+        ++read;
+    }
+    return read;
 }
 
 // Fifteen times "%d q": a number, optional white space, the letter q.
-void parseMarks(std::string_view section)
+// Returns how many marks were read whole.
+int parseMarks(std::string_view section)
 {
     size_t at = 0;
     for (int index = 0; index < MarkCount; ++index) {
         int32_t value = 0;
         if (!scanNumber(section, at, value))
-            return;
+            return index;
         *markAt(index) = static_cast<uint8_t>(value);
         while (at < section.size() && std::isspace(static_cast<unsigned char>(section[at])))
             ++at;
         if (at >= section.size() || section[at] != 'q')
-            return;
+            return index;
         ++at;
     }
+    return MarkCount;
 }
+
+void addFault(std::string& faults, const std::string& fault) { faults += (faults.empty() ? "" : "; ") + fault; }
 
 }  // namespace
 
@@ -87,26 +98,45 @@ void encodeSettings(uint8_t image[SettingsFileSize])
         image[i] = static_cast<uint8_t>(text[i] + SettingsByteOffset);
 }
 
-void decodeSettings(const uint8_t* bytes, size_t size)
+std::string decodeSettings(const uint8_t* bytes, size_t size)
 {
+    std::string faults;
+    if (size != SettingsFileSize)
+        addFault(faults, size > SettingsFileSize ? "longer than " + std::to_string(SettingsFileSize) + " bytes"
+                                                 : std::to_string(size) + " bytes, not " +
+                                                       std::to_string(SettingsFileSize));
     std::string text;
     for (size_t i = 0; i < size && i < SettingsFileSize && bytes[i] != 0; ++i)
         text.push_back(static_cast<char>(bytes[i] - SettingsByteOffset));
     // A byte that unshifts to zero ends the text, as it would a C string.
     std::string_view plain(text.c_str());
     size_t firstF = plain.find('f');
-    parseVolumes(plain.substr(0, firstF));
-    if (firstF == std::string_view::npos)
-        return;
-    std::string_view rest = plain.substr(firstF + 1);
-    parseMarks(rest.substr(0, rest.find('f')));
+    const int volumes = parseVolumes(plain.substr(0, firstF));
+    if (volumes < 3)
+        addFault(faults, "only " + std::to_string(volumes) + " of the 3 volumes read");
+    for (int slider = 0; slider < volumes; ++slider)
+        if (audioSettings.volume[slider] < 0 || audioSettings.volume[slider] > 100)
+            addFault(faults, "volume " + std::to_string(audioSettings.volume[slider]) + " is outside 0 to 100");
+    int marks = 0;
+    if (firstF != std::string_view::npos) {
+        std::string_view rest = plain.substr(firstF + 1);
+        marks = parseMarks(rest.substr(0, rest.find('f')));
+    }
+    if (marks < MarkCount)
+        addFault(faults, "only " + std::to_string(marks) + " of the " + std::to_string(MarkCount) + " marks read");
+    return faults;
 }
 
 void readSettings()
 {
+    // One byte more than the file holds tells a longer file from a whole one.
     std::vector<uint8_t> bytes;
-    if (platform::readSaveFile(SettingsPath, SettingsFileSize, bytes))
-        decodeSettings(bytes.data(), bytes.size());
+    if (!platform::readSaveFile(SettingsPath, SettingsFileSize + 1, bytes))
+        return;
+    const std::string faults = decodeSettings(bytes.data(), bytes.size());
+    if (!faults.empty())
+        platform::warn(platform::saveFilePath(SettingsPath) + ": malformed settings file (" + faults +
+                       "); what could be read is used");
 }
 
 void writeSettings()
@@ -116,6 +146,7 @@ void writeSettings()
     bool written = platform::writeSaveFile(SettingsPath, image, SettingsFileSize);
     // One warning per run of failures, not one per tick of a dragged slider.
     if (!written && !settingsWriteState.failing)
-        platform::warn(platform::saveFilePath(SettingsPath) + ": the settings could not be saved; the old file is kept");
+        platform::warn(platform::saveFilePath(SettingsPath) + ": the settings could not be saved (" +
+                       std::strerror(errno) + "); the old file is kept");
     settingsWriteState.failing = !written;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct ProgressMarks {
     uint8_t gameOverMarks[3] = {};
@@ -32,4 +33,5 @@ void writeSettings();
 // The file image for the current volumes and marks (SettingsFileSize bytes).
 void encodeSettings(uint8_t image[SettingsFileSize]);
 // Applies a file's bytes to the volumes and marks, as readSettings does.
-void decodeSettings(const uint8_t* bytes, size_t size);
+// Returns what is wrong with the file, empty when it is a whole settings file.
+std::string decodeSettings(const uint8_t* bytes, size_t size);
