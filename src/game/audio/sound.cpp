@@ -109,6 +109,12 @@ bool parseWave(const uint8_t* bytes, size_t size, WaveData& wave, const char*& r
     }
     if (!readFormat(bytes, size, format.dataStart, wave, reason))
         return false;
+    // Fewer than 16 bytes cannot hold a PCM format: its last fields would
+    // come from the next chunk's header.
+    if (format.size < 16) {
+        reason = "the format chunk is shorter than the 16 bytes of a PCM format";
+        return false;
+    }
     ChunkHeader data;
     if (!findChunk(bytes, size, chunkEnd(format), form.dataStart + form.size, "data", data)) {
         reason = "no data chunk";
@@ -179,7 +185,12 @@ int32_t loadSoundIntoSlot(int32_t previousSlot)
     platform::PcmFormat format{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
     soundSlots[slot].buffer = platform::createSoundBuffer(format, wave.samples, wave.sampleBytes);
     if (soundSlots[slot].buffer == nullptr) {
-        warnAboutSoundFile("the sound format cannot be played");
+        const std::string format = std::to_string(wave.channels) + " channels of " +
+                                   std::to_string(wave.bitsPerSample) + " bits in blocks of " +
+                                   std::to_string(wave.blockAlign) + " bytes at " +
+                                   std::to_string(wave.samplesPerSecond) + " Hz";
+        warnAboutSoundFile(wave.sampleBytes < wave.blockAlign ? "the data chunk holds no whole sample"
+                                                              : ("the sound format (" + format + ") cannot be played").c_str());
         return -1;
     }
     soundSlots[slot].inUse = 1;
