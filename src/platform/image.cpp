@@ -31,6 +31,8 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
     ImageInfo info;
     if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) || !sizeIsSane(info))
         return false;
+    if (std::strcmp(info.format, "PNG") == 0 && !pngChunksInside(bytes, size))
+        return false;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (stream == nullptr)
         return false;

@@ -1,5 +1,6 @@
 #include "platform/image_info.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,7 +63,44 @@ bool readJpegInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
     return false;
 }
 
+// The logical screen of a GIF, widened to its first frame: the decoder
+// makes a picture of the frame's own size, whatever the screen says.
+bool readGifInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
+{
+    if (size < 13)
+        return false;
+    int64_t width = littleEndian(bytes + 6, 2);
+    int64_t height = littleEndian(bytes + 8, 2);
+    size_t at = 13 + ((bytes[10] & 0x80) != 0 ? 3u * (2u << (bytes[10] & 7)) : 0u);
+    while (at < size && bytes[at] == 0x21) {  // extensions: label, then sub-blocks up to an empty one
+        at += 2;
+        while (at < size && bytes[at] != 0)
+            at += 1 + size_t{bytes[at]};
+        ++at;
+    }
+    if (at >= size || bytes[at] != 0x2C || size - at < 10)
+        return false;
+    width = std::max(width, int64_t{littleEndian(bytes + at + 5, 2)});
+    height = std::max(height, int64_t{littleEndian(bytes + at + 7, 2)});
+    return setSize(info, "GIF", width, height);
+}
+
 }  // namespace
+
+bool pngChunksInside(const uint8_t* bytes, size_t size)
+{
+    size_t at = 8;
+    while (at <= size && size - at >= 12) {
+        const size_t length = bigEndian(bytes + at, 4);
+        if (length > size - at - 12)
+            return false;
+        const bool last = std::memcmp(bytes + at + 4, "IEND", 4) == 0;
+        at += 12 + length;
+        if (last)
+            return true;
+    }
+    return false;
+}
 
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 {
@@ -85,11 +123,8 @@ bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
         const int32_t height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
         return setSize(info, "BMP", static_cast<int32_t>(littleEndian(bytes + 18, 4)), std::abs(int64_t{height}));
     }
-    if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6)) {
-        if (size < 10)
-            return false;
-        return setSize(info, "GIF", littleEndian(bytes + 6, 2), littleEndian(bytes + 8, 2));
-    }
+    if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6))
+        return readGifInfo(bytes, size, info);
     return false;
 }
 

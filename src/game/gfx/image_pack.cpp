@@ -36,13 +36,22 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
 {
     const PackLayout layout = readPackLayout(bytes, size);
     std::vector<size_t> undecoded;
+    std::string faults = layout.fault;
+    size_t pixels = 0;
     for (size_t slot = 0; slot < layout.images.size(); ++slot) {
+        if (pixels > PackPixelBudget) {
+            faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed ") +
+                      std::to_string(PackPixelBudget) + " pixels; image " + std::to_string(slot) +
+                      " and those after it are not decoded";
+            break;
+        }
         const PackEntry& entry = layout.images[slot];
         bank.textures[slot] = decodeTexture(bytes + entry.offset, entry.length);
         if (entry.length > 0 && bank.textures[slot] == nullptr)
             undecoded.push_back(slot);
+        if (bank.textures[slot] != nullptr)
+            pixels += bank.textures[slot]->pixels.size();
     }
-    std::string faults = layout.fault;
     if (!undecoded.empty()) {
         std::string list;
         for (size_t slot : undecoded)

@@ -12,6 +12,10 @@ constexpr size_t PackBufferSize = 134217728;  // at most this much of a pack is 
 constexpr int MaxPackImages = 128;
 constexpr size_t ImageBufferSize = 67108864;  // largest image
 constexpr size_t FieldBufferSize = 1023;      // longest header field before its "q"
+// Decoding stops once a pack's pictures hold more pixels than this (512 MiB
+// of ARGB): a few bytes of header must not exhaust memory. The game's
+// largest pack holds about 4 million.
+constexpr size_t PackPixelBudget = size_t{1} << 27;
 
 // Reads a pack by its game path and fills the bank's slots 0 to N - 1.
 void loadImagePack(std::string_view gamePath, SpriteBank& bank);
