@@ -1,0 +1,128 @@
+#include "targets.h"
+
+#include <cstring>
+#include <vector>
+
+#include "audio/channels.h"
+#include "audio/sound.h"
+#include "gfx/image_pack.h"
+#include "gfx/pack_format.h"
+#include "gfx/sprite.h"
+#include "platform/audio/mixer.h"
+#include "platform/headless/input_script.h"
+#include "settings/settings.h"
+
+const FuzzTarget fuzzTargets[4] = {
+    {"image_pack", fuzzImagePack},
+    {"wave", fuzzWave},
+    {"settings", fuzzSettings},
+    {"input_script", fuzzInputScript},
+};
+
+namespace {
+
+bool insideInput(const uint8_t* bytes, size_t size, const uint8_t* start, size_t length)
+{
+    return start >= bytes && length <= size && static_cast<size_t>(start - bytes) <= size - length;
+}
+
+bool textureIsWhole(const Texture* texture)
+{
+    return texture == nullptr || (texture->width > 0 && texture->height > 0 &&
+                                  texture->pixels.size() == size_t(texture->width) * size_t(texture->height));
+}
+
+// The volumes and marks the settings records hold, to compare two reads.
+struct SettingsValues {
+    int32_t volume[3];
+    ProgressMarks marks;
+};
+
+SettingsValues currentSettings()
+{
+    SettingsValues values{};
+    std::memcpy(values.volume, audioSettings.volume, sizeof values.volume);
+    values.marks = progressMarks;
+    return values;
+}
+
+bool sameSettings(const SettingsValues& a, const SettingsValues& b)
+{
+    return std::memcmp(a.volume, b.volume, sizeof a.volume) == 0 &&
+           std::memcmp(&a.marks, &b.marks, sizeof a.marks) == 0;
+}
+
+bool sameInputLine(const platform::headless::InputLine& a, const platform::headless::InputLine& b)
+{
+    return a.count == b.count && a.leftDown == b.leftDown && a.movesCursor == b.movesCursor &&
+           (!a.movesCursor || (a.cursorX == b.cursorX && a.cursorY == b.cursorY)) &&
+           std::memcmp(a.keysDown, b.keysDown, sizeof a.keysDown) == 0;
+}
+
+}  // namespace
+
+// The layout stays inside the file, and every decoded picture is whole.
+bool fuzzImagePack(const uint8_t* bytes, size_t size)
+{
+    const PackLayout layout = readPackLayout(bytes, size);
+    bool sound = layout.images.size() <= size_t(MaxPackImages);
+    for (const PackEntry& entry : layout.images)
+        sound = sound && insideInput(bytes, size, bytes + entry.offset, entry.length);
+    SpriteBank bank;
+    loadImagePackBytes(bytes, size, "fuzz.tad", bank);
+    for (const Texture* texture : bank.textures)
+        sound = sound && textureIsWhole(texture);
+    clearTextureStore();
+    return sound;
+}
+
+// An accepted file's samples lie inside it, and what the mixer makes of
+// them is whole stereo frames within its length limit.
+bool fuzzWave(const uint8_t* bytes, size_t size)
+{
+    WaveData wave;
+    const char* reason = nullptr;
+    if (!parseWave(bytes, size, wave, reason))
+        return reason != nullptr && reason[0] != '\0';
+    if (!insideInput(bytes, size, wave.samples, wave.sampleBytes))
+        return false;
+    const platform::PcmFormat format{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
+    std::vector<int16_t> frames;
+    if (!platform::convertToDeviceFrames(format, wave.samples, wave.sampleBytes, frames))
+        return true;
+    return !frames.empty() && frames.size() % platform::DeviceChannels == 0 &&
+           frames.size() <= platform::LongestBufferFrames * platform::DeviceChannels;
+}
+
+// Whatever a file sets, writing it and reading that back gives the same
+// volumes and marks, in a file of the fixed size.
+bool fuzzSettings(const uint8_t* bytes, size_t size)
+{
+    audioSettings = AudioSettings{};
+    progressMarks = ProgressMarks{};
+    decodeSettings(bytes, size);
+    const SettingsValues read = currentSettings();
+    uint8_t image[SettingsFileSize];
+    encodeSettings(image);
+    audioSettings = AudioSettings{};
+    progressMarks = ProgressMarks{};
+    decodeSettings(image, SettingsFileSize);
+    return sameSettings(read, currentSettings());
+}
+
+// An accepted script's lines, written back and parsed again, are the same.
+bool fuzzInputScript(const uint8_t* bytes, size_t size)
+{
+    using namespace platform::headless;
+    InputScript script;
+    std::string error;
+    if (!parseInputScript(bytes, size, script, error))
+        return error.rfind("line ", 0) == 0;
+    for (const InputLine& line : script.lines) {
+        bool isInput = false;
+        InputLine again;
+        if (!parseInputLine(formatInputLine(line), isInput, again, error) || !isInput || !sameInputLine(line, again))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+// The readers of outside bytes as fuzz targets. Each runs one input through
+// a reader and checks what must hold for any input; false means a check
+// failed. The libFuzzer programs and the corpus test call the same functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+bool fuzzImagePack(const uint8_t* bytes, size_t size);
+bool fuzzWave(const uint8_t* bytes, size_t size);
+bool fuzzSettings(const uint8_t* bytes, size_t size);
+bool fuzzInputScript(const uint8_t* bytes, size_t size);
+
+struct FuzzTarget {
+    const char* name;  // also the folder of its seed corpus under fuzz/corpus/
+    bool (*run)(const uint8_t* bytes, size_t size);
+};
+
+extern const FuzzTarget fuzzTargets[4];
