@@ -87,9 +87,12 @@ void writeOutputsOfTick(Runner& runner, int32_t presents)
     for (const platform::Screenshot& shot : options.screenshots) {
         if (shot.tick != runner.ticksRun)
             continue;
-        const bool written = gfxDevice.backBuffer.size() == size_t(BackBufferWidth) * BackBufferHeight &&
-                             platform::writePng(shot.path, gfxDevice.backBuffer.data(), BackBufferWidth,
-                                                BackBufferHeight);
+        // The window shows the back buffer opaque; the screenshot shows it the same way.
+        std::vector<uint32_t> shown = gfxDevice.backBuffer;
+        for (uint32_t& pixel : shown)
+            pixel |= 0xFF000000u;
+        const bool written = shown.size() == size_t(BackBufferWidth) * BackBufferHeight &&
+                             platform::writePng(shot.path, shown.data(), BackBufferWidth, BackBufferHeight);
         if (!written)
             fail(runner, ExitFailure, "cannot write the screenshot " + shot.path);
     }
