@@ -3,24 +3,12 @@
 #include "gfx/device.h"
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"
+#include "platform/image_batch.h"
 #include "platform/platform.h"
 #include "shell/scene.h"
 
 #include <string>
 #include <vector>
-
-namespace {
-
-// An image that does not decode leaves its slot empty.
-const Texture* decodeTexture(const uint8_t* bytes, size_t size)
-{
-    platform::DecodedImage image;
-    if (size == 0 || !platform::decodeImage(bytes, size, image))
-        return nullptr;
-    return storeTexture(Texture{image.width, image.height, std::move(image.argb)});
-}
-
-}  // namespace
 
 void loadImagePack(std::string_view gamePath, SpriteBank& bank)
 {
@@ -35,23 +23,24 @@ void loadImagePack(std::string_view gamePath, SpriteBank& bank)
 void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name, SpriteBank& bank)
 {
     const PackLayout layout = readPackLayout(bytes, size);
+    std::vector<platform::EncodedImage> encoded;
+    for (const PackEntry& entry : layout.images)
+        encoded.push_back(platform::EncodedImage{bytes + entry.offset, entry.length});
+    std::vector<platform::DecodedImage> decoded = platform::decodeImages(encoded, PackPixelBudget);
     std::vector<size_t> undecoded;
     std::string faults = layout.fault;
-    size_t pixels = 0;
-    for (size_t slot = 0; slot < layout.images.size(); ++slot) {
-        if (pixels > PackPixelBudget) {
-            faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed ") +
-                      std::to_string(PackPixelBudget) + " pixels; image " + std::to_string(slot) +
-                      " and those after it are not decoded";
-            break;
-        }
-        const PackEntry& entry = layout.images[slot];
-        bank.textures[slot] = decodeTexture(bytes + entry.offset, entry.length);
-        if (entry.length > 0 && bank.textures[slot] == nullptr)
+    for (size_t slot = 0; slot < decoded.size(); ++slot) {
+        platform::DecodedImage& image = decoded[slot];
+        // An image that does not decode leaves its slot empty.
+        bank.textures[slot] =
+            image.width > 0 ? storeTexture(Texture{image.width, image.height, std::move(image.argb)}) : nullptr;
+        if (layout.images[slot].length > 0 && bank.textures[slot] == nullptr)
             undecoded.push_back(slot);
-        if (bank.textures[slot] != nullptr)
-            pixels += bank.textures[slot]->pixels.size();
     }
+    if (decoded.size() < layout.images.size())
+        faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed ") +
+                  std::to_string(PackPixelBudget) + " pixels; image " + std::to_string(decoded.size()) +
+                  " and those after it are not decoded";
     if (!undecoded.empty()) {
         std::string list;
         for (size_t slot : undecoded)

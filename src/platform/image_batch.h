@@ -1,0 +1,26 @@
+// Decoding the images of one pack together, on several threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct EncodedImage {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+
+// Decodes the images in order as decodeImage would, as long as the pixels
+// decoded before an image stay within pixelBudget: the images before that
+// point several at once, on up to maxThreads threads (0: one per processor),
+// the rest one by one. Returns when all are done, one result per image
+// reached: the first image over the budget and those after it are left out.
+// An image that does not decode comes back with width 0.
+std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, size_t pixelBudget,
+                                       unsigned maxThreads = 0);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/gfx_fixture.h"
+#include "platform/image_batch.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Batch {
+    std::vector<std::vector<uint8_t>> files;
+    std::vector<platform::EncodedImage> images() const
+    {
+        std::vector<platform::EncodedImage> out;
+        for (const std::vector<uint8_t>& file : files)
+            out.push_back(platform::EncodedImage{file.data(), file.size()});
+        return out;
+    }
+};
+
+// Pictures of 100 pixels each and of other sizes, with one whose header reads
+// but whose pixels are cut off (it states 100 pixels and decodes none) and
+// one that is no picture at all.
+Batch mixedBatch()
+{
+    Batch batch;
+    for (int i = 0; i < 9; ++i)
+        batch.files.push_back(bmpFile(10, 10, 0x102030u * uint32_t(i + 1)));
+    batch.files[2].resize(60);
+    batch.files[5] = {1, 2, 3};
+    batch.files.push_back(bmpFile(31, 7, 0xFFEEDDu));
+    batch.files.push_back(bmpFile(640, 3, 0x808080u));
+    return batch;
+}
+
+// The budget rule as a one-by-one loop states it.
+std::vector<platform::DecodedImage> oneByOne(const std::vector<platform::EncodedImage>& images, size_t budget)
+{
+    std::vector<platform::DecodedImage> out;
+    size_t pixels = 0;
+    for (const platform::EncodedImage& image : images) {
+        if (pixels > budget)
+            break;
+        out.emplace_back();
+        platform::decodeImage(image.bytes, image.size, out.back());
+        pixels += out.back().argb.size();
+    }
+    return out;
+}
+
+TEST(ImageBatch, DecodesAsOneByOneUpToTheSameImageForEveryBudget)
+{
+    const Batch batch = mixedBatch();
+    const std::vector<platform::EncodedImage> images = batch.images();
+    for (size_t budget : {size_t{0}, size_t{99}, size_t{150}, size_t{250}, size_t{650}, size_t{1 << 20}})
+        for (unsigned threads : {1u, 3u, 0u}) {
+            const std::vector<platform::DecodedImage> expected = oneByOne(images, budget);
+            const std::vector<platform::DecodedImage> together = platform::decodeImages(images, budget, threads);
+            ASSERT_EQ(together.size(), expected.size()) << "budget " << budget << ", threads " << threads;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(together[i].width, expected[i].width) << "image " << i << ", budget " << budget;
+                EXPECT_EQ(together[i].height, expected[i].height) << "image " << i;
+                EXPECT_EQ(together[i].argb, expected[i].argb) << "image " << i;
+            }
+        }
+    const std::vector<platform::DecodedImage> all = platform::decodeImages(images, size_t{1} << 20);
+    ASSERT_EQ(all.size(), images.size());
+    EXPECT_EQ(all[2].width, 0);  // cut off
+    EXPECT_EQ(all[5].width, 0);  // no picture
+    EXPECT_EQ(all[10].width, 640);
+    EXPECT_EQ(all[10].argb.front(), 0xFF808080u);
+}
+
+TEST(ImageBatch, NoImagesGiveNoResults) { EXPECT_TRUE(platform::decodeImages({}, 100).empty()); }
+
+}  // namespace
