@@ -1,0 +1,120 @@
+#!/bin/bash
+# The window's display modes under Xvfb with a window manager (openbox):
+# full screen by F11, back by Alt+Enter, a maximised window, and with
+# --scale integer a resized window at the picture's own size and a
+# maximised one at twice the size. In each the picture
+# is shown (screenshots kept) and a click on the menu icon, placed through
+# the window's scaling, opens the options.
+#
+#   tests/port/window_modes.sh BUILD_DIR DATA_DIR [GAME OPTION...]
+#
+# The game options go to every run (e.g. --vsync, --filter linear).
+# Needs xvfb, openbox, xdotool and imagemagick.
+set -u
+build=${1:?build folder}
+data=${2:?data folder}
+shift 2
+work=$(mktemp -d)
+number=$((200 + RANDOM % 500))
+while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+export DISPLAY=:$number SDL_AUDIODRIVER=dummy
+Xvfb "$DISPLAY" -screen 0 1920x1200x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+sleep 1
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() { echo "window modes: $*" >&2; echo "kept: $work" >&2; exit 1; }
+state() { tail -n 1 "$states" 2>/dev/null; }
+wait_for() {
+    for _ in $(seq $(( $2 * 10 ))); do
+        state | grep -q "$1" && return 0
+        sleep 0.1
+    done
+    fail "$step: no state matching $1"
+}
+tap() { xdotool keydown --window "$window" "$1"; sleep 0.06; xdotool keyup --window "$window" "$1"; sleep 0.1; }
+
+# Picture pixel $1,$2 as a position in the window, through the scaling of $scale.
+picture_to_window() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    awk -v W="$WIDTH" -v H="$HEIGHT" -v px="$1" -v py="$2" -v mode="$scale" 'BEGIN {
+        k = int(W / 959); if (int(H / 539) < k) k = int(H / 539)
+        if (mode == "integer" && k >= 1) { w = 959 * k; h = 539 * k }
+        else if (W * 539 <= H * 959) { w = W; h = int(W * 539 / 959) }
+        else { h = H; w = int(H * 959 / 539) }
+        printf "%d %d %d %d\n", int((W - w) / 2) + int((px + 0.5) * w / 959), int((H - h) / 2) + int((py + 0.5) * h / 539), W, H
+    }'
+}
+click_picture() {
+    read -r x y _ _ < <(picture_to_window "$1" "$2")
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1; sleep 0.06; xdotool mouseup 1; sleep 0.1
+}
+# The menu icon opens the options; Escape closes them again.
+check_icon() {
+    step=$1
+    sleep 0.5
+    read -r _ _ width height < <(picture_to_window 0 0)
+    import -window root "$work/$step.png"
+    click_picture 920 37
+    wait_for '"menuPage":3}' 3
+    wait_for '"screenAlpha":135,' 3
+    import -window root "$work/$step-options.png"
+    tap Escape
+    wait_for '"menuOpen":0,' 3
+    echo "window modes: $step (${width}x$height): the icon opened the options"
+}
+maximise() {  # a double click on the title bar, just above the client area
+    local x y
+    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }')
+    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $NF }')
+    xdotool mousemove $((x + 300)) $((y - 8)) click --repeat 2 --delay 80 1
+    sleep 1
+}
+start_game() {
+    scale=$1
+    shift
+    states=$work/$scale.jsonl
+    step="$scale: start"
+    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" >"$work/$scale.log" 2>&1 &
+    game_pid=$!
+    wait_for '"titlePhase":1,' 30
+    window=$(xdotool search --sync --name "Gloamhall-Demo" | head -1)
+    [ -n "$window" ] || fail "no window"
+    xdotool windowactivate --sync "$window"
+    tap Return
+    wait_for '"currentScene":2,' 5
+    for _ in $(seq 80); do  # the opening, one click per line
+        state | grep -q '"dialogueActive":0,' && break
+        click_picture 400 300; sleep 0.4
+    done
+    wait_for '"dialogueActive":0,' 2
+}
+stop_game() { kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""; }
+
+start_game aspect "$@"
+check_icon window
+tap F11
+check_icon fullscreen
+confirms=$(grep -c '"confirmPressed":1' "$states")
+xdotool keydown --window "$window" alt keydown Return; sleep 0.06; xdotool keyup Return keyup alt; sleep 0.3
+[ "$(grep -c '"confirmPressed":1' "$states")" = "$confirms" ] || fail "the Enter of Alt+Enter reached the game"
+check_icon windowed-again
+maximise
+check_icon maximised
+stop_game
+
+start_game integer "$@"
+xdotool windowsize --sync "$window" 1500 900
+check_icon integer-resized
+maximise
+check_icon integer-maximised
+stop_game
+echo "window modes: passed (screenshots in $work)"
