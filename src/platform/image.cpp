@@ -23,6 +23,33 @@ bool sizeIsSane(const ImageInfo& info)
            int64_t{info.width} * info.height <= MaxImagePixels;
 }
 
+// The loaded pixels as ARGB in the image. Without palette or colour key they
+// are converted straight into it, so no second surface is held while several
+// images decode at once; otherwise SDL's surface conversion turns the colour
+// key into alpha.
+bool copyAsArgb(SDL_Surface* loaded, DecodedImage& image)
+{
+    const int pitch = loaded->w * 4;
+    image.argb.resize(size_t(loaded->w) * size_t(loaded->h));
+    if (loaded->format->palette == nullptr && !SDL_HasColorKey(loaded)) {
+        SDL_LockSurface(loaded);
+        const bool converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                                 loaded->pitch, SDL_PIXELFORMAT_ARGB8888, image.argb.data(), pitch) == 0;
+        SDL_UnlockSurface(loaded);
+        return converted;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr)
+        return false;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(image.argb.data() + size_t(y) * argb->w,
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(pitch));
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
 }  // namespace
 
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
@@ -39,23 +66,15 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
     SDL_Surface* loaded = IMG_Load_RW(stream, 1);
     if (loaded == nullptr)
         return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    const bool sane = loaded->w == info.width && loaded->h == info.height && copyAsArgb(loaded, image);
     SDL_FreeSurface(loaded);
-    if (argb == nullptr)
+    if (!sane) {
+        image = DecodedImage{};
         return false;
-    const bool sane = argb->w == info.width && argb->h == info.height;
-    if (sane) {
-        image.width = argb->w;
-        image.height = argb->h;
-        image.argb.resize(size_t(argb->w) * size_t(argb->h));
-        SDL_LockSurface(argb);
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(image.argb.data() + size_t(y) * argb->w,
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(argb->w) * 4);
-        SDL_UnlockSurface(argb);
     }
-    SDL_FreeSurface(argb);
-    return sane;
+    image.width = info.width;
+    image.height = info.height;
+    return true;
 }
 
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height)

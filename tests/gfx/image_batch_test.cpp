@@ -73,6 +73,44 @@ TEST(ImageBatch, DecodesAsOneByOneUpToTheSameImageForEveryBudget)
     EXPECT_EQ(all[10].argb.front(), 0xFF808080u);
 }
 
+// An 8-bit BMP of two palette colours: the left half index 0, the right 1.
+std::vector<uint8_t> palettedBmp(int width, int height, uint32_t colour0, uint32_t colour1)
+{
+    const int rowBytes = (width + 3) / 4 * 4;
+    std::vector<uint8_t> out{'B', 'M'};
+    const auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(uint8_t(value >> (8 * i)));
+    };
+    put(uint32_t(54 + 8 + rowBytes * height), 4);
+    put(0, 4);
+    put(54 + 8, 4);
+    for (uint32_t field : {40u, uint32_t(width), uint32_t(height)})
+        put(field, 4);
+    put(1, 2);
+    put(8, 2);
+    for (uint32_t field : {0u, 0u, 0u, 0u, 2u, 0u})
+        put(field, 4);
+    put(colour0 & 0xFFFFFF, 4);
+    put(colour1 & 0xFFFFFF, 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < rowBytes; ++x)
+            out.push_back(x >= width / 2 ? 1 : 0);
+    return out;
+}
+
+TEST(ImageBatch, PalettedPicturesDecodeThroughTheirPalette)
+{
+    const std::vector<uint8_t> file = palettedBmp(6, 3, 0x112233u, 0xA0B0C0u);
+    const std::vector<platform::DecodedImage> decoded = platform::decodeImages({{file.data(), file.size()}}, 1000);
+    ASSERT_EQ(decoded.size(), 1u);
+    ASSERT_EQ(decoded[0].width, 6);
+    ASSERT_EQ(decoded[0].height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(decoded[0].argb[size_t(y) * 6 + x], x >= 3 ? 0xFFA0B0C0u : 0xFF112233u) << x << "," << y;
+}
+
 TEST(ImageBatch, NoImagesGiveNoResults) { EXPECT_TRUE(platform::decodeImages({}, 100).empty()); }
 
 }  // namespace

@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// Four threads load the packs in under half the one-thread time; each more
+// holds one more image half-decoded at once, which the memory peak feels.
+constexpr unsigned PackDecodeThreads = 4;
+
+}  // namespace
+
 void loadImagePack(std::string_view gamePath, SpriteBank& bank)
 {
     std::vector<uint8_t> bytes;
@@ -26,7 +34,7 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
     std::vector<platform::EncodedImage> encoded;
     for (const PackEntry& entry : layout.images)
         encoded.push_back(platform::EncodedImage{bytes + entry.offset, entry.length});
-    std::vector<platform::DecodedImage> decoded = platform::decodeImages(encoded, PackPixelBudget);
+    std::vector<platform::DecodedImage> decoded = platform::decodeImages(encoded, PackPixelBudget, PackDecodeThreads);
     std::vector<size_t> undecoded;
     std::string faults = layout.fault;
     for (size_t slot = 0; slot < decoded.size(); ++slot) {
