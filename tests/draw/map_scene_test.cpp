@@ -200,6 +200,16 @@ TEST_F(MapSceneDraw, BackgroundFollowsTheRoomAndTheScroll)
     }
 }
 
+// Values past the game's tables draw what is sound instead of reading past them.
+TEST_F(MapSceneDraw, OutOfTableValuesReadNothingBeyondTheTables)
+{
+    gameState.room = 4;
+    EXPECT_TRUE(rowsOf(recordDraws(drawMapScene), "gamemapBank").empty());
+    gameState.room = 1;
+    gameState.catchCount = 5;
+    EXPECT_EQ(rowsOf(recordDraws(drawMapScene), "mapobjBank").size(), 3u);
+}
+
 TEST_F(MapSceneDraw, BannerOnlyInRoom0WhileItIsShown)
 {
     gameState.banner.x = 10.0f;
