@@ -1,6 +1,7 @@
-// Folders beyond the game's own paths (the window's screenshots).
+// Screenshots: their folder, and the picture written as the window shows it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -12,5 +13,9 @@ std::string screenshotFolder();
 // Makes a folder and the folders above it when missing; false when it
 // cannot be had.
 bool createFolders(const std::string& folder);
+
+// Writes an ARGB frame as a PNG the way the window shows it: opaque (the
+// back buffer's alpha is never shown). False on failure.
+bool writeShownPng(const std::string& path, const uint32_t* argb, int width, int height);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -28,6 +29,16 @@ bool createFolders(const std::string& folder)
     if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
         return false;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeShownPng(const std::string& path, const uint32_t* argb, int width, int height)
+{
+    if (argb == nullptr || width <= 0 || height <= 0)
+        return false;
+    std::vector<uint32_t> shown(argb, argb + size_t(width) * size_t(height));
+    for (uint32_t& pixel : shown)
+        pixel |= 0xFF000000u;
+    return writePng(path, shown.data(), width, height);
 }
 
 }  // namespace platform

@@ -40,19 +40,16 @@ std::string freshScreenshotPath(const std::string& folder)
 
 void saveScreenshot()
 {
-    if (windowRecord.shownFrame.size() != size_t{PictureWidth} * PictureHeight)
+    const std::vector<uint32_t>& frame = windowRecord.shownFrame;
+    if (frame.size() != size_t{PictureWidth} * PictureHeight)
         return;  // nothing shown yet
-    // Opaque, as the window shows it (the back buffer's alpha is not shown).
-    std::vector<uint32_t> frame = windowRecord.shownFrame;
-    for (uint32_t& pixel : frame)
-        pixel |= 0xFF000000u;
     const std::string folder = screenshotFolder();
     if (!createFolders(folder)) {
         warn("cannot make the screenshot folder " + folder + ": " + std::strerror(errno));
         return;
     }
     const std::string path = freshScreenshotPath(folder);
-    if (writePng(path, frame.data(), PictureWidth, PictureHeight))
+    if (writeShownPng(path, frame.data(), PictureWidth, PictureHeight))
         warn("screenshot saved as " + path);
     else
         warn("the screenshot was not saved");
