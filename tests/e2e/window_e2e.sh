@@ -1,0 +1,101 @@
+#!/bin/bash
+# The game in a real window under Xvfb (with openbox, so that Alt+F4 closes
+# the window as on a desktop), driven by xdotool: start, the title, a new
+# game, a few lines of the opening, the rest of it, a walk, the in-game menu,
+# and quit by closing the window. Each step leaves a screenshot that must
+# not be black; the exit status must be 0. The run is recorded with
+# --record, and the recording replayed headless must give the window's
+# state lines tick for tick.
+#
+#   tests/e2e/window_e2e.sh GLOAMHALL DATA_DIR
+#
+# Needs xvfb, openbox, xdotool and imagemagick. Keys and the button are held
+# for 60 ms, so that the game's 15 ms tick sees them.
+set -u
+game=${1:?the gloamhall binary}
+data=${2:?data folder}
+work=$(mktemp -d)
+display=$((300 + RANDOM % 400))
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null' EXIT
+Xvfb "$DISPLAY" -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+sleep 1
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+die() { echo "window end-to-end: $*" >&2; echo "kept: $work" >&2; exit 1; }
+# Waits up to $2 seconds for the newest state line to match $1.
+await() {
+    local until=$((SECONDS + $2))
+    while [ $SECONDS -le "$until" ]; do
+        tail -n 1 "$work/window.jsonl" 2>/dev/null | grep -q -- "$1" && return 0
+        sleep 0.1
+    done
+    die "no state matching $1 within $2 s"
+}
+press() { xdotool keydown "$1" sleep 0.06 keyup "$1" sleep 0.1; }
+click() { xdotool mousemove --window "$window" 400 300 mousedown 1 sleep 0.06 mouseup 1; }
+# A screenshot of the screen, refused when (nearly) black.
+shot() {
+    import -window root "$work/$1.png" || die "no screenshot $1"
+    local mean
+    mean=$(convert "$work/$1.png" -colorspace Gray -format '%[fx:mean]' info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || die "screenshot $1 is black (mean $mean)"
+    echo "$1: mean brightness $mean"
+}
+
+"$game" --data "$data" --save "$work/save" --state "$work/window.jsonl" --record "$work/run.txt" \
+    >"$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+await '"currentScene":1,' 30
+window=$(xdotool search --sync --name "Gloamhall-Demo" | head -n 1)
+[ -n "$window" ] || die "no window"
+xdotool windowactivate --sync "$window"
+await '"titlePhase":1,' 10
+shot 1-title
+press Return
+await '"mapPhase":1,' 10
+shot 2-new-game
+for _ in 1 2 3 4 5 6; do  # a few lines of the opening
+    click
+    sleep 0.5
+done
+await '"scriptLine":[1-9]' 2
+shot 3-opening
+for _ in $(seq 80); do  # the rest of it
+    tail -n 1 "$work/window.jsonl" | grep -q '"dialogueActive":0,' && break
+    click
+    sleep 0.25
+done
+await '"dialogueActive":0,' 2
+xdotool keydown Right sleep 1.5 keyup Right
+await '"player":{"body":{"x":[1-9][0-9][0-9]' 2
+shot 4-walk
+press Escape
+await '"screenAlpha":135,' 3
+shot 5-menu
+xdotool key alt+F4
+for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && die "the game did not quit when its window was closed"
+wait "$game_pid"
+status=$?
+[ "$status" -eq 0 ] || die "exit status $status: $(tail -n 5 "$work/game.log")"
+
+# The recording, replayed headless, gives every state line of the window.
+ticks=$(wc -l <"$work/window.jsonl")
+"$game" --headless --data "$data" --save "$work/replay-save" --input "$work/run.txt" --ticks "$ticks" \
+    --state "$work/replay.jsonl" 2>"$work/replay.log" || die "the replay failed: $(tail -n 3 "$work/replay.log")"
+if ! cmp -s "$work/window.jsonl" "$work/replay.jsonl"; then
+    line=$(cmp "$work/window.jsonl" "$work/replay.jsonl" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
+    die "the replay departs from the window at tick ${line:-?} of $ticks"
+fi
+echo "window end-to-end: passed, $ticks ticks replayed exactly ($work)"
+[ -n "${GLOAMHALL_E2E_KEEP:-}" ] || rm -rf "$work"
