@@ -10,6 +10,7 @@
 #include "audio/sound.h"
 #include "gfx/device.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/headless/input_feed.h"
 #include "platform/options.h"
 #include "platform/platform.h"
@@ -87,12 +88,9 @@ void writeOutputsOfTick(Runner& runner, int32_t presents)
     for (const platform::Screenshot& shot : options.screenshots) {
         if (shot.tick != runner.ticksRun)
             continue;
-        // The window shows the back buffer opaque; the screenshot shows it the same way.
-        std::vector<uint32_t> shown = gfxDevice.backBuffer;
-        for (uint32_t& pixel : shown)
-            pixel |= 0xFF000000u;
-        const bool written = shown.size() == size_t(BackBufferWidth) * BackBufferHeight &&
-                             platform::writePng(shot.path, shown.data(), BackBufferWidth, BackBufferHeight);
+        const bool written = gfxDevice.backBuffer.size() == size_t(BackBufferWidth) * BackBufferHeight &&
+                             platform::writeShownPng(shot.path, gfxDevice.backBuffer.data(), BackBufferWidth,
+                                                     BackBufferHeight);
         if (!written)
             fail(runner, ExitFailure, "cannot write the screenshot " + shot.path);
     }
@@ -166,20 +164,26 @@ void writeRecording(Runner& runner)
         fail(runner, ExitFailure, "cannot write the recording " + path);
 }
 
+// The window first, then the graphics, input and sound set-up; each failure
+// has shown why.
 void runGame(Runner& runner)
 {
-    platform::activeBackend = runner.options.headless ? platform::Backend::Headless : platform::Backend::Window;
-    if (!initGraphics()) {
-        runner.exitStatus = ExitFailure;  // initGraphics has shown why
+    const bool windowed = !runner.options.headless;
+    if (windowed && !platform::openWindow(runner.options.window)) {
+        runner.exitStatus = ExitFailure;
         return;
     }
-    if (runner.options.headless) {
+    if (!initGraphics()) {
+        if (windowed)
+            platform::closeWindow();
+        runner.exitStatus = ExitFailure;
+        return;
+    }
+    if (windowed) {
+        platform::runWindowed([&runner] { runOneTick(runner); });
+    } else {
         while (!platform::quitRequested)
             runOneTick(runner);
-    } else {
-        const int status = platform::runWindowed(runner.options.window, [&runner] { runOneTick(runner); });
-        if (status != 0)
-            fail(runner, status, "the window could not be run");
     }
     releaseGraphics();
     shutdownSound();
@@ -211,8 +215,10 @@ int main(int argc, char** argv)
         return runner.exitStatus;
     if (runner.feed.hasSeed && !runner.options.hasSeed)
         platform::fixTickCount(runner.feed.seed);
+    // Chosen before anything can fail, so the window's failures also show a box.
+    platform::activeBackend = runner.options.headless ? platform::Backend::Headless : platform::Backend::Window;
     if (!platform::resolveDirectories(error)) {
-        fail(runner, ExitFailure, error);
+        platform::showMessage("gloamhall: " + error, "Gloamhall-Demo");
         return ExitFailure;
     }
     if (!openStateOutput(runner))

@@ -8,13 +8,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #ifndef GLOAMHALL_INSTALLED_DATA
 #define GLOAMHALL_INSTALLED_DATA "/usr/local/share/gloamhall"
+#endif
+#ifndef GLOAMHALL_DATA_FROM_BINARY
+#define GLOAMHALL_DATA_FROM_BINARY "../share/gloamhall"
 #endif
 
 namespace platform {
@@ -55,12 +60,13 @@ std::vector<std::string> dataDirectoryCandidates()
     const std::string fromEnvironment = environmentValue("GLOAMHALL_DATA");
     if (!fromEnvironment.empty())
         return {fromEnvironment};
-    std::vector<std::string> candidates;
+    // Beside the program (the build tree), then the installed share folder,
+    // found from the program's own place so that a tree installed under any
+    // prefix, or moved whole, finds its data.
     const std::string exeDir = executableDirectory();
-    if (!exeDir.empty())
-        candidates.push_back(exeDir + "/data");
-    candidates.push_back(GLOAMHALL_INSTALLED_DATA);
-    return candidates;
+    if (exeDir.empty())
+        return {GLOAMHALL_INSTALLED_DATA};
+    return {exeDir + "/data", (std::filesystem::path(exeDir) / GLOAMHALL_DATA_FROM_BINARY).lexically_normal()};
 }
 
 static std::string homeDirectory()
@@ -106,7 +112,7 @@ bool resolveDirectories(std::string& error)
     resolvedDataDirectory = candidates.front();
     error = "no game data found (a data directory holds pic/); tried:";
     for (const std::string& candidate : candidates)
-        error += " " + candidate;
+        error += "\n  " + candidate;
     return false;
 }
 
@@ -173,16 +179,11 @@ bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_
     return readRealFile(saveFilePath(gamePath), maxBytes, bytes);
 }
 
-// mkdir -p for every folder above the file.
+// mkdir -p for the folder of the file.
 static bool createParentFolders(const std::string& filePath)
 {
-    for (size_t slash = filePath.find('/', 1); slash != std::string::npos; slash = filePath.find('/', slash + 1)) {
-        const std::string folder = filePath.substr(0, slash);
-        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
     const size_t last = filePath.rfind('/');
-    return last == std::string::npos || isDirectory(filePath.substr(0, last));
+    return last == std::string::npos || last == 0 || createFolders(filePath.substr(0, last));
 }
 
 static bool writeAll(int fd, const uint8_t* data, size_t size)

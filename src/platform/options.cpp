@@ -18,10 +18,11 @@ static const char* const helpText =
     "  --record FILE          write the input of every tick as a replayable script\n"
     "  --data DIR             the game data directory (holds pic/ and sound/)\n"
     "  --save DIR             the save directory (holds system/system.rec)\n"
-    "  --fullscreen           start the window full screen\n"
+    "  --fullscreen           start in desktop full screen (Alt+Enter or F11 toggles it)\n"
+    "  --windowed             start in a window (the default)\n"
     "  --scale MODE           picture scaling in the window: aspect, integer or stretch\n"
     "  --filter MODE          scaling filter: nearest or linear\n"
-    "  --vsync                present in step with the display\n"
+    "  --vsync                present in step with the display; the ticks stay at 66.7 per second\n"
     "  --help                 this text\n"
     "  --version              the program's version\n";
 
@@ -95,14 +96,35 @@ static bool applyValue(std::string_view name, std::string_view value, RunOptions
     return error.empty();
 }
 
+// The options that take no value, and those that take one.
+static const char* const flagNames[] = {"--help",       "--version",  "--headless", "--frame-hash",
+                                        "--fullscreen", "--windowed", "--vsync"};
+static const char* const valueNames[] = {"--ticks", "--seed", "--input",  "--state", "--screenshot",
+                                         "--data",  "--save", "--record", "--scale", "--filter"};
+
+std::vector<std::string> optionNames()
+{
+    std::vector<std::string> names(std::begin(flagNames), std::end(flagNames));
+    names.insert(names.end(), std::begin(valueNames), std::end(valueNames));
+    return names;
+}
+
+// Sets the flag flagNames[i] stands for; the later of --fullscreen and
+// --windowed wins.
 static bool applyFlag(std::string_view name, RunOptions& options)
 {
-    bool* flags[] = {&options.help,     &options.version,           &options.headless,
-                     &options.frameHash, &options.window.fullscreen, &options.window.vsync};
-    const char* names[] = {"--help", "--version", "--headless", "--frame-hash", "--fullscreen", "--vsync"};
-    for (size_t i = 0; i < std::size(names); ++i) {
-        if (name == names[i]) {
-            *flags[i] = true;
+    struct Setting {
+        bool* flag;
+        bool value;
+    };
+    const Setting settings[] = {
+        {&options.help, true},      {&options.version, true},           {&options.headless, true},
+        {&options.frameHash, true}, {&options.window.fullscreen, true}, {&options.window.fullscreen, false},
+        {&options.window.vsync, true}};
+    static_assert(sizeof settings / sizeof settings[0] == std::size(flagNames));
+    for (size_t i = 0; i < std::size(flagNames); ++i) {
+        if (name == flagNames[i]) {
+            *settings[i].flag = settings[i].value;
             return true;
         }
     }
@@ -111,9 +133,7 @@ static bool applyFlag(std::string_view name, RunOptions& options)
 
 static bool takesValue(std::string_view name)
 {
-    const char* names[] = {"--ticks", "--seed", "--input", "--state", "--screenshot",
-                           "--data",  "--save", "--record", "--scale", "--filter"};
-    for (const char* known : names)
+    for (const char* known : valueNames)
         if (name == known)
             return true;
     return false;

@@ -38,4 +38,7 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::s
 // The --help text, one line per option.
 std::string optionsHelp();
 
+// Every option's name ("--help", "--scale", ...).
+std::vector<std::string> optionNames();
+
 }  // namespace platform

@@ -36,16 +36,6 @@ void setIcon()
     SDL_FreeSurface(surface);
 }
 
-void closeWindow()
-{
-    closeAllGamepads();
-    closeRenderer();
-    if (windowRecord.window != nullptr)
-        SDL_DestroyWindow(windowRecord.window);
-    windowRecord = WindowRecord{};
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
-}
-
 // SDL falls back to an invisible off-screen driver when no display answers;
 // a window nobody can see is no window, unless that driver was asked for.
 bool displayAnswered()
@@ -75,8 +65,19 @@ bool openPresentation(bool vsync)
 
 }  // namespace
 
+void closeWindow()
+{
+    closeAllGamepads();
+    closeRenderer();
+    if (windowRecord.window != nullptr)
+        SDL_DestroyWindow(windowRecord.window);
+    windowRecord = WindowRecord{};
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
+}
+
 bool openWindow(const WindowOptions& options)
 {
+    // The window's own surface needs no GL context behind it (see present.cpp).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
@@ -213,10 +214,10 @@ void waitForTick(std::chrono::steady_clock::time_point due)
 
 }  // namespace
 
-int runWindowed(const WindowOptions& options, const std::function<void()>& tick)
+void runWindowed(const std::function<void()>& tick)
 {
-    if (!openWindow(options))
-        return 1;
+    if (windowRecord.window == nullptr)
+        return;
     auto due = std::chrono::steady_clock::now();
     while (!windowRecord.closed && !quitRequested) {
         waitForTick(due);
@@ -232,7 +233,6 @@ int runWindowed(const WindowOptions& options, const std::function<void()>& tick)
             due += (now - due) / TickPeriod * TickPeriod;
     }
     closeWindow();
-    return 0;
 }
 
 namespace sdl {

@@ -17,8 +17,11 @@ struct WindowOptions {
 // with a message saying why, when there is none.
 bool openWindow(const WindowOptions& options);
 
-// Opens the window and runs tick() every 15 ms until it is closed. Returns
-// the process exit status.
-int runWindowed(const WindowOptions& options, const std::function<void()>& tick);
+// Runs tick() every 15 ms in the open window until it is closed or the
+// runner asks to quit, then closes the window.
+void runWindowed(const std::function<void()>& tick);
+
+// Closes the window (when open) and its controllers.
+void closeWindow();
 
 }  // namespace platform
