@@ -91,7 +91,8 @@ struct TemporaryFolder {
         std::filesystem::path file = path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::FILE* out = std::fopen(file.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        if (!bytes.empty())  // an empty vector's data() may be null, which fwrite must not get
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
 };
