@@ -28,6 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every kill boots the game through its opening first, which takes the
+// sanitizer build five times as long; the property under test is the same
+// file-system sequence in both builds.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int KillsInThisBuild = 40;
+#else
+constexpr int KillsInThisBuild = 200;
+#endif
+
 // The cursor's x over the music knob at a volume.
 int knobCursorX(int32_t volume) { return 275 + volume * 405 / 100; }
 
@@ -163,7 +172,7 @@ int32_t expectWrittenSettings(const fs::path& file, int run)
 
 TEST(SettingsCrash, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneThatWasWritten)
 {
-    constexpr int Kills = 200;
+    constexpr int Kills = KillsInThisBuild;
     const std::string dir = prepareRun();
     const fs::path folder = dir + "/save/system";
     const fs::path file = folder / "system.rec";
