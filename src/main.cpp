@@ -17,6 +17,7 @@
 #include "platform/sdl/window.h"
 #include "shell/scene.h"
 #include "shell/state_dump.h"
+#include "shell/timedemo.h"
 
 #ifndef GLOAMHALL_VERSION
 #define GLOAMHALL_VERSION "0"
@@ -36,6 +37,7 @@ struct Runner {
     int exitStatus = 0;
     std::vector<uint32_t> hashedFrame;  // the back buffer of the last --frame-hash
     std::string hashedFrameHash;
+    TickTiming timing;  // --timedemo
 };
 
 void fail(Runner& runner, int status, const std::string& message)
@@ -108,7 +110,11 @@ void runOneTick(Runner& runner)
     }
     soundRequestLog.clear();
     const int32_t presentsBefore = gfxDevice.presentCount;
+    if (runner.options.timedemo)
+        beginTimedTick(runner.timing);
     frameTick();
+    if (runner.options.timedemo)
+        endTimedTick(runner.timing);
     ++runner.ticksRun;
     if (!runner.options.recordPath.empty())
         platform::headless::recordTick(runner.recording, platform::lastPolledInput);
@@ -136,6 +142,18 @@ bool openInput(Runner& runner)
         return false;
     }
     return true;
+}
+
+// A timed replay of a script file ends where the script does, unless --ticks
+// says otherwise.
+void endTimedReplayWithScript(Runner& runner)
+{
+    platform::RunOptions& options = runner.options;
+    if (!options.timedemo || options.hasTicks || options.inputPath.empty() || runner.feed.stream != nullptr)
+        return;
+    options.hasTicks = true;
+    for (const platform::headless::InputLine& line : runner.feed.script.lines)
+        options.ticks += line.count;
 }
 
 bool openStateOutput(Runner& runner)
@@ -185,6 +203,8 @@ void runGame(Runner& runner)
         while (!platform::quitRequested)
             runOneTick(runner);
     }
+    if (runner.options.timedemo)
+        std::fputs(timedemoReport(runner.timing).c_str(), stdout);
     releaseGraphics();
     shutdownSound();
     writeRecording(runner);
@@ -213,6 +233,7 @@ int main(int argc, char** argv)
     platform::setDirectoryOptions(runner.options.dataDir, runner.options.saveDir);
     if (!openInput(runner))
         return runner.exitStatus;
+    endTimedReplayWithScript(runner);
     if (runner.feed.hasSeed && !runner.options.hasSeed)
         platform::fixTickCount(runner.feed.seed);
     // Chosen before anything can fail, so the window's failures also show a box.

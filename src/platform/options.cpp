@@ -14,6 +14,8 @@ static const char* const helpText =
     "  --input FILE           the input of each tick from a script (- : standard input, lockstep)\n"
     "  --state FILE           after every tick one JSON line of the game's state (- : standard output)\n"
     "  --frame-hash           add frameHash (FNV-1a of the back buffer) to each state line\n"
+    "  --timedemo             time every tick and print ticks per second, tick times and peak memory at the end;\n"
+    "                         with --input FILE the replay runs headless and ends with the script\n"
     "  --screenshot T:FILE    after tick T, the back buffer as a PNG (may be repeated)\n"
     "  --record FILE          write the input of every tick as a replayable script\n"
     "  --data DIR             the game data directory (holds pic/ and sound/)\n"
@@ -98,7 +100,7 @@ static bool applyValue(std::string_view name, std::string_view value, RunOptions
 
 // The options that take no value, and those that take one.
 static const char* const flagNames[] = {"--help",       "--version",  "--headless", "--frame-hash",
-                                        "--fullscreen", "--windowed", "--vsync"};
+                                        "--fullscreen", "--windowed", "--vsync",    "--timedemo"};
 static const char* const valueNames[] = {"--ticks", "--seed", "--input",  "--state", "--screenshot",
                                          "--data",  "--save", "--record", "--scale", "--filter"};
 
@@ -120,7 +122,7 @@ static bool applyFlag(std::string_view name, RunOptions& options)
     const Setting settings[] = {
         {&options.help, true},      {&options.version, true},           {&options.headless, true},
         {&options.frameHash, true}, {&options.window.fullscreen, true}, {&options.window.fullscreen, false},
-        {&options.window.vsync, true}};
+        {&options.window.vsync, true}, {&options.timedemo, true}};
     static_assert(sizeof settings / sizeof settings[0] == std::size(flagNames));
     for (size_t i = 0; i < std::size(flagNames); ++i) {
         if (name == flagNames[i]) {
@@ -164,6 +166,8 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::s
         if (!applyValue(name, value, options, error))
             return false;
     }
+    if (options.timedemo && !options.inputPath.empty())
+        options.headless = true;  // a timed replay runs as fast as it can
     return true;
 }
 

@@ -28,6 +28,7 @@ struct RunOptions {
     std::string dataDir;
     std::string saveDir;
     bool frameHash = false;
+    bool timedemo = false;   // time every tick, print the report at the end
     std::vector<Screenshot> screenshots;
     WindowOptions window;
 };

@@ -97,6 +97,14 @@ const Texture* storeTexture(Texture&& texture)
 
 void clearTextureStore() { textureStore.clear(); }
 
+size_t storedTextureBytes()
+{
+    size_t bytes = 0;
+    for (const std::unique_ptr<Texture>& texture : textureStore)
+        bytes += texture->pixels.size() * sizeof(uint32_t);
+    return bytes;
+}
+
 void setQuadRect(SpriteBank& bank, float left, float top, float width, float height)
 {
     const float right = static_cast<float>(double(left) + width - 1.0);

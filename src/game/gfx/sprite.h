@@ -62,6 +62,8 @@ const char* bankName(const SpriteBank* bank);
 const Texture* storeTexture(Texture&& texture);
 // Frees every stored texture (the records' reset empties every bank first).
 void clearTextureStore();
+// The bytes of every stored texture's pixels.
+size_t storedTextureBytes();
 
 void setQuadRect(SpriteBank& bank, float left, float top, float width, float height);
 void setQuadCentred(SpriteBank& bank, float centreX, float centreY, float width, float height);

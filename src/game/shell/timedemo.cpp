@@ -1,0 +1,88 @@
+#include "shell/timedemo.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gfx/sprite.h"
+#include "platform/usage.h"
+#include "shell/scene.h"
+
+Spread spreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return Spread{};
+    std::sort(values.begin(), values.end());
+    const auto rank = [&values](size_t percent) { return values[(values.size() * percent + 99) / 100 - 1]; };
+    return Spread{rank(50), rank(99), values.back()};
+}
+
+void beginTimedTick(TickTiming& timing)
+{
+    timing.tickStart = platform::steadySeconds();
+    if (timing.ticks == 0)
+        timing.runStart = timing.tickStart;
+    timing.bootTick = currentScene == SceneBoot;
+    if (!timing.bootTick && timing.tickSeconds.empty())
+        timing.cpuAfterBoot = platform::processCpuSeconds();
+}
+
+void endTimedTick(TickTiming& timing)
+{
+    const double end = platform::steadySeconds();
+    ++timing.ticks;
+    timing.runEnd = end;
+    timing.cpuAtEnd = platform::processCpuSeconds();
+    if (timing.bootTick) {
+        ++timing.bootTicks;
+        if (currentScene != SceneBoot)  // the tick that loaded the packs and switched to the title
+            timing.loadSeconds = end - timing.tickStart;
+        return;
+    }
+    timing.tickSeconds.push_back(end - timing.tickStart);
+    timing.startSeconds.push_back(timing.tickStart);
+}
+
+namespace {
+
+void addLine(std::string& report, const char* name, const char* format, double value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, value);
+    report += std::string("timedemo ") + name + " " + text + "\n";
+}
+
+}  // namespace
+
+std::string timedemoReport(const TickTiming& timing)
+{
+    constexpr double MiB = 1024.0 * 1024.0;
+    std::string report;
+    const double runSeconds = timing.runEnd - timing.runStart;
+    addLine(report, "ticks", "%.0f", double(timing.ticks));
+    addLine(report, "boot_ticks", "%.0f", double(timing.bootTicks));
+    addLine(report, "ticks_per_second", "%.1f", runSeconds > 0 ? double(timing.ticks) / runSeconds : 0.0);
+    addLine(report, "load_ms", "%.2f", timing.loadSeconds * 1000);
+
+    const Spread ticks = spreadOf(timing.tickSeconds);
+    addLine(report, "tick_median_ms", "%.3f", ticks.median * 1000);
+    addLine(report, "tick_p99_ms", "%.3f", ticks.p99 * 1000);
+    const auto longest = std::max_element(timing.tickSeconds.begin(), timing.tickSeconds.end());
+    if (longest != timing.tickSeconds.end()) {
+        addLine(report, "tick_longest_ms", "%.3f", *longest * 1000);
+        addLine(report, "tick_longest_at", "%.0f", double(timing.bootTicks + (longest - timing.tickSeconds.begin()) + 1));
+    }
+
+    std::vector<double> intervals;
+    for (size_t i = 1; i < timing.startSeconds.size(); ++i)
+        intervals.push_back(timing.startSeconds[i] - timing.startSeconds[i - 1]);
+    const Spread apart = spreadOf(intervals);
+    addLine(report, "interval_median_ms", "%.3f", apart.median * 1000);
+    addLine(report, "interval_p99_ms", "%.3f", apart.p99 * 1000);
+    const double afterBoot = timing.startSeconds.empty() ? 0.0 : timing.runEnd - timing.startSeconds.front();
+    addLine(report, "cpu_percent", "%.2f",
+            afterBoot > 0 ? 100.0 * (timing.cpuAtEnd - timing.cpuAfterBoot) / afterBoot : 0.0);
+
+    addLine(report, "peak_memory_mib", "%.1f", double(platform::peakResidentBytes()) / MiB);
+    addLine(report, "texture_mib", "%.1f", double(storedTextureBytes()) / MiB);
+    return report;
+}

@@ -1,0 +1,31 @@
+#include "platform/usage.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+namespace platform {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0.0;
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+uint64_t peakResidentBytes()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return uint64_t(usage.ru_maxrss) * 1024;  // Linux counts it in KiB
+}
+
+}  // namespace platform
