@@ -8,6 +8,8 @@
 #include "platform/keynames.h"
 #include "platform/sdl/gamepad.h"
 
+#include <SDL.h>
+
 namespace {
 
 using platform::PadState;
@@ -59,6 +61,62 @@ TEST(Gamepad, KeysAlreadyDownStayDown)
     keys[platform::keyCodeForName("RETURN")] = 0x80;
     platform::addPadKeys(PadState{.left = true}, keys);
     EXPECT_EQ(keysHeld(keys), (std::set<std::string>{"RETURN", "LEFT"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A controller plugged in and out through SDL's virtual joysticks: the pad's
+// buttons and stick reach the key table while it is open, nothing once it is
+// gone.
+class VirtualPad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            GTEST_SKIP() << "no controller layer: " << SDL_GetError();
+        deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
+        instanceId = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    }
+    void TearDown() override
+    {
+        platform::closeAllGamepads();
+        if (deviceIndex >= 0)
+            SDL_JoystickDetachVirtual(deviceIndex);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    std::set<std::string> keysNow()
+    {
+        SDL_GameControllerUpdate();
+        uint8_t keys[256] = {};
+        platform::readGamepads(keys);
+        return keysHeld(keys);
+    }
+    int deviceIndex = -1;
+    SDL_JoystickID instanceId = -1;
+};
+
+TEST_F(VirtualPad, PlugInPressAndPullOut)
+{
+    platform::openGamepad(deviceIndex);
+    platform::openGamepad(deviceIndex);  // reported twice at start-up: opened once
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(instanceId);
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    EXPECT_EQ(keysNow(), (std::set<std::string>{"Z", "ESCAPE", "LEFT"}));
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_EQ(keysNow(), (std::set<std::string>{"DOWN", "X"}));
+    platform::closeGamepad(instanceId);
+    EXPECT_EQ(keysNow(), std::set<std::string>{});
 }
 
 }  // namespace
