@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -48,6 +49,13 @@ TEST_F(VectorBlend, RowsMatchTheScalarReferenceForEveryVertexAlpha)
                 blendRow(vectorised.data(), source.data(), count, vertexAlpha, opaque);
                 ASSERT_EQ(vectorised, expected) << "vertex alpha " << vertexAlpha << " opaque " << opaque;
 
+                // One colour over the whole row, as covers and fades draw it.
+                const std::vector<uint32_t> solid(size_t(count), source.front());
+                expected = target, vectorised = target;
+                blendRowScalar(expected.data(), solid.data(), count, vertexAlpha, opaque);
+                blendSolidRow(vectorised.data(), solid.front(), count, vertexAlpha, opaque);
+                ASSERT_EQ(vectorised, expected) << "one colour, vertex alpha " << vertexAlpha;
+
                 expected = target, vectorised = target;
                 blendRowDestAlphaScalar(expected.data(), source.data(), count, vertexAlpha);
                 blendRowDestAlpha(vectorised.data(), source.data(), count, vertexAlpha);
@@ -64,6 +72,7 @@ struct Draw {
     bool destAlpha;
     bool opaqueTexture;
     int textureWidth, textureHeight;
+    bool oneColour = false;
 };
 
 // The same draw over the same random frame through both paths.
@@ -72,8 +81,10 @@ std::vector<uint32_t> drawnFrame(const Draw& draw, BlendPath path)
     std::mt19937 random(5);
     gfxDevice.backBuffer = randomPixels(size_t(BackBufferWidth) * BackBufferHeight, random, false);
     SpriteBank& bank = mapobjBank;
-    putTexture(bank, 1, draw.textureWidth, draw.textureHeight,
-               randomPixels(size_t(draw.textureWidth) * draw.textureHeight, random, draw.opaqueTexture));
+    std::vector<uint32_t> texels = randomPixels(size_t(draw.textureWidth) * draw.textureHeight, random, draw.opaqueTexture);
+    if (draw.oneColour)
+        std::fill(texels.begin(), texels.end(), texels.front());
+    putTexture(bank, 1, draw.textureWidth, draw.textureHeight, std::move(texels));
     setQuadRect(bank, draw.left, draw.top, draw.width, draw.height);
     setQuadAlpha(bank, draw.alpha);
     setQuadMirror(bank, draw.mirror);
@@ -95,6 +106,8 @@ TEST_F(VectorBlend, DrawsMatchTheScalarReferencePixelForPixel)
         {"full screen, alpha 128", 0, 0, 960, 540, 128, 0, false, true, 960, 540},
         {"full screen translucent", 0, 0, 960, 540, 255, 0, false, false, 960, 540},
         {"stretched small picture", 0, 0, 960, 540, 200, 0, false, true, 8, 8},
+        {"one-colour fade", 0, 0, 960, 540, 77, 0, false, true, 8, 8, true},
+        {"one translucent colour, clipped", -20, 500, 333, 91, 255, 1, false, false, 4, 4, true},
         {"mirrored heroine", 301.5f, 120, 225, 375, 255, 1, false, false, 225, 375},
         {"mirrored and faint", 40, 40, 97, 61, 33, 1, false, false, 97, 61},
         {"glow, dest alpha", 280, 150, 301, 299, 180, 0, true, false, 300, 300},

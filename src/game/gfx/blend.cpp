@@ -15,6 +15,18 @@ inline uint32_t div255Lanes(uint32_t lanes)
     return ((lanes + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+// Two channels per multiply; each lane's sum stays below 65536, and the
+// rounding is div255's.
+inline uint32_t blendPixel(uint32_t source, uint32_t target, uint32_t vertexAlpha, bool opaqueSource)
+{
+    const uint32_t a = opaqueSource ? vertexAlpha : div255((source >> 24) * vertexAlpha);
+    const uint32_t s = (source & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
+    const uint32_t ia = 255 - a;
+    const uint32_t rb = div255Lanes((s & 0x00FF00FFu) * a + (target & 0x00FF00FFu) * ia);
+    const uint32_t ag = div255Lanes(((s >> 8) & 0x00FF00FFu) * a + ((target >> 8) & 0x00FF00FFu) * ia);
+    return rb | ag << 8;
+}
+
 #ifdef __x86_64__
 // The AVX2 blends, eight pixels at a time. Each channel is widened to 16 bits;
 // a product of two bytes plus another stays below 65536, so the arithmetic
@@ -116,6 +128,33 @@ __attribute__((target("avx2"))) void blendRowDestAlphaAvx2(uint32_t* dst, const 
 {
     blendRowInEights<blendEightDestAlpha>(dst, src, count, vertexAlpha, false);
 }
+
+BLEND_AVX2 __m256i blendSolidWords(__m256i sourceTerm, __m256i d, __m256i inverse)
+{
+    return div255Rounded(_mm256_add_epi16(sourceTerm, _mm256_mullo_epi16(d, inverse)));
+}
+
+// With one source colour everything but the destination is worked out once:
+// per channel s * a + 128, and 255 - a; each pixel is then one multiply.
+__attribute__((target("avx2"))) void blendSolidRowAvx2(uint32_t* dst, uint32_t colour, int count,
+                                                       uint32_t vertexAlpha, bool opaque)
+{
+    const uint32_t a = opaque ? vertexAlpha : div255((colour >> 24) * vertexAlpha);
+    const uint32_t s = (colour & 0x00FFFFFFu) | a << 24;
+    uint64_t channels = 0;
+    for (int channel = 0; channel < 4; ++channel)
+        channels |= uint64_t(((s >> (8 * channel)) & 0xFF) * a + 128) << (16 * channel);
+    const __m256i sourceTerm = _mm256_set1_epi64x(int64_t(channels));
+    const __m256i inverse = _mm256_set1_epi16(int16_t(255 - a)), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_packus_epi16(blendSolidWords(sourceTerm, _mm256_unpacklo_epi8(d, zero), inverse),
+                                                blendSolidWords(sourceTerm, _mm256_unpackhi_epi8(d, zero), inverse)));
+    }
+    blendSolidRowScalar(dst + i, colour, count - i, vertexAlpha, opaque);
+}
 #endif
 
 }  // namespace
@@ -139,19 +178,16 @@ BlendPath fastestBlendPath()
     return blendPathRuns(BlendPath::Avx2) ? BlendPath::Avx2 : BlendPath::Scalar;
 }
 
-// Two channels per multiply; each lane's sum stays below 65536, and the
-// rounding is div255's.
 void blendRowScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource)
 {
-    for (int i = 0; i < count; ++i) {
-        const uint32_t a = opaqueSource ? vertexAlpha : div255((src[i] >> 24) * vertexAlpha);
-        const uint32_t s = (src[i] & 0x00FFFFFFu) | a << 24;  // the alpha channel blends the modulated alpha
-        const uint32_t d = dst[i];
-        const uint32_t ia = 255 - a;
-        const uint32_t rb = div255Lanes((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
-        const uint32_t ag = div255Lanes(((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia);
-        dst[i] = rb | ag << 8;
-    }
+    for (int i = 0; i < count; ++i)
+        dst[i] = blendPixel(src[i], dst[i], vertexAlpha, opaqueSource);
+}
+
+void blendSolidRowScalar(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaqueSource)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = blendPixel(colour, dst[i], vertexAlpha, opaqueSource);
 }
 
 void blendRowDestAlphaScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha)
@@ -176,6 +212,15 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlph
         return blendRowAvx2(dst, src, count, vertexAlpha, opaqueSource);
 #endif
     blendRowScalar(dst, src, count, vertexAlpha, opaqueSource);
+}
+
+void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaqueSource)
+{
+#ifdef __x86_64__
+    if (blendPath == BlendPath::Avx2)
+        return blendSolidRowAvx2(dst, colour, count, vertexAlpha, opaqueSource);
+#endif
+    blendSolidRowScalar(dst, colour, count, vertexAlpha, opaqueSource);
 }
 
 void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha)

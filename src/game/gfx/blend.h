@@ -22,6 +22,11 @@ bool blendPathRuns(BlendPath path);
 void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource = false);
 void blendRowScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource);
 
+// blendRow with every source pixel the same colour (a one-colour picture,
+// such as the black of covers and fades), without a source row.
+void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaqueSource);
+void blendSolidRowScalar(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaqueSource);
+
 // src * srcA + dst * dstA on all four channels, saturating at 255.
 void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha);
 void blendRowDestAlphaScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha);

@@ -99,6 +99,20 @@ void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlp
         blendRow(dst, src, count, vertexAlpha, opaque);
 }
 
+// A one-colour picture: every covered pixel blends the same colour, wherever
+// its texel lies.
+void drawSolid(uint32_t colour, Span columns, Span rows, uint32_t vertexAlpha, bool opaque)
+{
+    uint32_t* pixels = backBufferPixels();
+    for (int y = rows.first; y < rows.end; ++y) {
+        uint32_t* target = pixels + size_t(y) * BackBufferWidth + columns.first;
+        if (opaque && vertexAlpha == 255)
+            std::fill(target, target + (columns.end - columns.first), colour);
+        else
+            blendSolidRow(target, colour, columns.end - columns.first, vertexAlpha, opaque);
+    }
+}
+
 }  // namespace
 
 uint32_t* backBufferPixels()
@@ -126,15 +140,19 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
     if (columns.first >= columns.end || rows.first >= rows.end)
         return;
 
-    uint32_t texelColumn[BackBufferWidth];
-    for (int x = columns.first; x < columns.end; ++x)
-        texelColumn[x] = mirrored(texelIndex(x - double(x0), double(x1) - x0, topLeft.u, quad[1].u, texture.width),
-                                  texture.width);
     // The game's quads are white with one alpha: the texels blend straight from
     // the texture. Any other colour is modulated texel by texel first.
     const bool white = (colour & 0x00FFFFFFu) == 0x00FFFFFFu;
     const uint32_t vertexAlpha = white ? colour >> 24 : 255;
     const bool opaque = white && texture.opaque;
+    if (white && texture.solid && mode == BlendMode::InvSrcAlpha) {
+        drawSolid(texture.pixels.front(), columns, rows, vertexAlpha, opaque);
+        return;
+    }
+    uint32_t texelColumn[BackBufferWidth];
+    for (int x = columns.first; x < columns.end; ++x)
+        texelColumn[x] = mirrored(texelIndex(x - double(x0), double(x1) - x0, topLeft.u, quad[1].u, texture.width),
+                                  texture.width);
     const std::vector<TexelRun> runs = white ? texelRuns(texelColumn, columns) : std::vector<TexelRun>{};
     uint32_t source[BackBufferWidth];
     int gatheredRow = -1;  // the texel row source holds

@@ -91,6 +91,9 @@ void drawBankQuad(const SpriteBank& bank, int32_t slot)
 const Texture* storeTexture(Texture&& texture)
 {
     texture.opaque = std::all_of(texture.pixels.begin(), texture.pixels.end(), [](uint32_t p) { return p >> 24 == 0xFF; });
+    texture.solid = !texture.pixels.empty() &&
+                    std::all_of(texture.pixels.begin(), texture.pixels.end(),
+                                [&texture](uint32_t p) { return p == texture.pixels.front(); });
     textureStore.push_back(std::make_unique<Texture>(std::move(texture)));
     return textureStore.back().get();
 }

@@ -26,6 +26,7 @@ struct Texture {
     int height = 0;
     std::vector<uint32_t> pixels;
     bool opaque = false;  // every texel's alpha is 255 (storeTexture finds out)
+    bool solid = false;   // every texel is the same colour (storeTexture finds out)
 };
 
 constexpr int TextureSlots = 130;
