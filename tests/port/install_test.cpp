@@ -3,49 +3,21 @@
 // through its own location; and the data search of a bare binary.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "port/shell_run.h"
 #include "support/scenario.h"
 
 namespace fs = std::filesystem;
+using shell::quoted;
+using shell::readText;
+using shell::runIn;
+using shell::ShellRun;
 
 namespace {
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string readText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct ShellRun {
-    int exitStatus = -1;
-    std::string err;
-};
-
-// Runs a shell command in dir without the test's own data and save
-// directories in its environment; standard error is kept.
-ShellRun runIn(const std::string& dir, const std::string& command)
-{
-    const std::string errPath = dir + "/stderr.txt";
-    const std::string line = "cd " + quoted(dir) + " && env -u GLOAMHALL_DATA -u GLOAMHALL_SAVE " + command +
-                             " >/dev/null 2>" + quoted(errPath);
-    const int status = std::system(line.c_str());
-    ShellRun run;
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = readText(errPath);
-    return run;
-}
 
 // The sizes the build drew its icon in (data/icon/gloamhall-N.png).
 std::set<std::string> builtIconSizes()
