@@ -2,9 +2,9 @@
 # The window's display modes under Xvfb with a window manager (openbox):
 # full screen by F11, back by Alt+Enter, a maximised window, and with
 # --scale integer a resized window at the picture's own size and a
-# maximised one at twice the size. In each the picture
-# is shown (screenshots kept) and a click on the menu icon, placed through
-# the window's scaling, opens the options.
+# maximised one at twice the size; a key tapped for less than a tick still
+# counts. In each the picture is shown (screenshots kept) and a click on the
+# menu icon, placed through the window's scaling, opens the options.
 #
 #   tests/port/window_modes.sh BUILD_DIR DATA_DIR [GAME OPTION...]
 #
@@ -89,7 +89,8 @@ start_game() {
     window=$(xdotool search --sync --name "Gloamhall-Demo" | head -1)
     [ -n "$window" ] || fail "no window"
     xdotool windowactivate --sync "$window"
-    tap Return
+    # A tap far shorter than a tick still counts once: the title starts.
+    xdotool key --window "$window" Return
     wait_for '"currentScene":2,' 5
     for _ in $(seq 80); do  # the opening, one click per line
         state | grep -q '"dialogueActive":0,' && break

@@ -143,7 +143,11 @@ void handleKeyDown(const SDL_KeyboardEvent& key)
     if (enter && (key.keysym.mod & KMOD_ALT) != 0) {
         windowRecord.swallowedScancode = key.keysym.scancode;
         toggleFullscreen();
-    } else if (sym == SDLK_F11) {
+        return;
+    }
+    if (key.keysym.scancode >= 0 && key.keysym.scancode < SDL_NUM_SCANCODES)
+        windowRecord.tappedScancodes[key.keysym.scancode] = true;
+    if (sym == SDLK_F11) {
         toggleFullscreen();
     } else if (sym == SDLK_F12) {
         saveScreenshot();
@@ -156,8 +160,11 @@ void handleWindowEvent(const SDL_WindowEvent& event)
         windowRecord.closed = true;
     else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         windowRecord.focused = true;
-    else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST)
+    else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         windowRecord.focused = false;
+        windowRecord.tappedScancodes = {};
+        windowRecord.leftTapped = false;
+    }
     else
         windowRecord.repaint = true;  // exposed, resized, restored, ...
 }
@@ -173,6 +180,10 @@ void handleEvent(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
         handleKeyDown(event.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            windowRecord.leftTapped = true;
         break;
     case SDL_KEYUP:
         if (event.key.keysym.scancode == windowRecord.swallowedScancode)
@@ -244,12 +255,13 @@ void readKeyboard(uint8_t keys[256])
         return;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; scancode < count; ++scancode) {
-        const int code = state[scancode] && scancode != windowRecord.swallowedScancode ? keyCodeForScancode(scancode)
-                                                                                        : -1;
+    for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const bool down = state[scancode] || windowRecord.tappedScancodes[scancode];
+        const int code = down && scancode != windowRecord.swallowedScancode ? keyCodeForScancode(scancode) : -1;
         if (code >= 0 && code < 256)
             keys[code] = 0x80;
     }
+    windowRecord.tappedScancodes = {};
     readGamepads(keys);
 }
 
@@ -271,7 +283,8 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     const PicturePoint point = cursorInPicture(geometry, PictureWidth, PictureHeight, x, y);
     clientX = point.x;
     clientY = point.y;
-    leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped;
+    windowRecord.leftTapped = false;
 }
 
 }  // namespace sdl

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct WindowRecord {
     int windowedHeight = PictureHeight;
     bool windowedMaximised = false;
     int swallowedScancode = -1;        // the Enter of Alt+Enter, kept from the game until released
+    // Keys and the left button that went down since the last poll: a tap
+    // shorter than a tick still reads as down once, so it is not lost.
+    std::array<bool, SDL_NUM_SCANCODES> tappedScancodes = {};
+    bool leftTapped = false;
     std::vector<uint32_t> shownFrame;  // the frame on screen, to skip showing it again
 };
 
