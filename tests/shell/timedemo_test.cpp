@@ -67,7 +67,7 @@ TEST(Timedemo, ReplaysTheScriptToItsEndAndReportsEveryMeasure)
     const int longestAt = std::stoi(report.at("tick_longest_at"));
     EXPECT_GT(longestAt, std::stoi(report.at("boot_ticks")));
     EXPECT_LE(longestAt, 341);
-    for (const char* name : {"ticks_per_second", "load_ms", "tick_median_ms", "tick_p99_ms", "tick_longest_ms",
+    for (const char* name : {"ticks_per_second", "ticks_per_second_after_boot", "load_ms", "tick_median_ms", "tick_p99_ms", "tick_longest_ms",
                              "interval_median_ms", "interval_p99_ms", "cpu_percent", "peak_memory_mib"})
         EXPECT_TRUE(report.count(name)) << name;
     EXPECT_GT(std::stod(report.at("texture_mib")), 1.0);  // the packs were loaded

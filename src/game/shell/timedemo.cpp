@@ -61,6 +61,9 @@ std::string timedemoReport(const TickTiming& timing)
     addLine(report, "ticks", "%.0f", double(timing.ticks));
     addLine(report, "boot_ticks", "%.0f", double(timing.bootTicks));
     addLine(report, "ticks_per_second", "%.1f", runSeconds > 0 ? double(timing.ticks) / runSeconds : 0.0);
+    const double afterBoot = timing.startSeconds.empty() ? 0.0 : timing.runEnd - timing.startSeconds.front();
+    addLine(report, "ticks_per_second_after_boot", "%.1f",
+            afterBoot > 0 ? double(timing.tickSeconds.size()) / afterBoot : 0.0);
     addLine(report, "load_ms", "%.2f", timing.loadSeconds * 1000);
 
     const Spread ticks = spreadOf(timing.tickSeconds);
@@ -78,7 +81,6 @@ std::string timedemoReport(const TickTiming& timing)
     const Spread apart = spreadOf(intervals);
     addLine(report, "interval_median_ms", "%.3f", apart.median * 1000);
     addLine(report, "interval_p99_ms", "%.3f", apart.p99 * 1000);
-    const double afterBoot = timing.startSeconds.empty() ? 0.0 : timing.runEnd - timing.startSeconds.front();
     addLine(report, "cpu_percent", "%.2f",
             afterBoot > 0 ? 100.0 * (timing.cpuAtEnd - timing.cpuAfterBoot) / afterBoot : 0.0);
 

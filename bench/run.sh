@@ -1,0 +1,118 @@
+#!/bin/sh
+# Measures the game on this machine in one run and writes one table: the
+# replays through --timedemo, the Google Benchmark programs (rasteriser, map
+# frames, pack load, sound load) and the window at the title under Xvfb.
+#
+#   bench/run.sh [BUILD_DIR] [OUTPUT.md]     (defaults: build, stdout only)
+#
+# Replays: the golden ones, tests/golden/*.txt.
+# WINDOW_SECONDS (default 60; 0 skips) is how long the window runs;
+# BENCH_CORE (default 0) is the processor the one-core replays are pinned to.
+set -eu
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+output=${2:-}
+core=${BENCH_CORE:-0}
+windowSeconds=${WINDOW_SECONDS:-60}
+data=$build/data
+game=$build/gloamhall
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for program in "$game" "$build/bench/raster_bench" "$build/bench/pack_load_bench" "$build/bench/audio_bench" \
+               "$build/bench/map_scene_bench"; do
+    [ -x "$program" ] || { echo "bench/run.sh: $program is missing; build first (cmake --build $build)" >&2; exit 1; }
+done
+
+replays=$(ls "$here"/tests/golden/*.txt)
+
+# value NAME FILE: the value of a "timedemo NAME VALUE" line.
+value() { awk -v name="$1" '$1 == "timedemo" && $2 == name { print $3 }' "$2"; }
+
+# timedemo FILE REPORT [taskset...]: replays a script to its end.
+timedemo() {
+    script=$1; report=$2; shift 2
+    mkdir -p "$work/save"
+    "$@" "$game" --timedemo --input "$script" --data "$data" --save "$work/save" >"$report" 2>"$work/stderr" ||
+        { cat "$work/stderr" >&2; exit 1; }
+}
+
+# benchmark PROGRAM FILTER: "name milliseconds" per benchmark (real time).
+benchmark() {
+    GLOAMHALL_DATA=$data "$1" --benchmark_filter="$2" --benchmark_format=csv 2>/dev/null |
+        awk -F, '/^"/ { gsub(/"/, "", $1); t = $3; u = $5; gsub(/"/, "", u);
+                        f = (u == "ns") ? 1e-6 : (u == "us") ? 1e-3 : (u == "s") ? 1e3 : 1; print $1, t * f }'
+}
+ms() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
+
+rows=$work/rows
+: >"$rows"
+row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" >>"$rows"; }
+verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
+
+# The replays, each on one core (the pack load then decodes on that one core
+# too), then once free for the threaded pack load. The speed goal is the full
+# play-through's; the tick times of every replay count for the heaviest tick,
+# whose longest single tick is the title's first, which loads the music.
+for script in $replays; do
+    name=$(basename "$script" .txt)
+    timedemo "$script" "$work/$name.one" taskset -c "$core"
+    tps=$(value ticks_per_second "$work/$name.one")
+    goal="-"; met="-"
+    case $name in *playthrough*) goal=">= 2000"; met=$(verdict "$tps >= 2000") ;; esac
+    row "replay $name, one core: ticks per second, whole run (after the boot)" \
+        "$tps ($(value ticks_per_second_after_boot "$work/$name.one")), $(value ticks "$work/$name.one") ticks" "$goal" "$met"
+    median=$(value tick_median_ms "$work/$name.one"); p99=$(value tick_p99_ms "$work/$name.one")
+    row "replay $name: tick median / 99th percentile after the boot" "$median / $p99 ms" "heaviest <= 1 ms" \
+        "$(verdict "$p99 <= 1")"
+    row "replay $name: longest tick after the boot (tick)" \
+        "$(value tick_longest_ms "$work/$name.one") ms ($(value tick_longest_at "$work/$name.one"))" "-" "-"
+    peak=$(value peak_memory_mib "$work/$name.one"); textures=$(value texture_mib "$work/$name.one")
+    bound=$(awk "BEGIN { printf \"%.1f\", 1.2 * $textures + 40 }")
+    row "replay $name: peak memory (decoded textures $textures MiB)" "$peak MiB" "<= $bound MiB" \
+        "$(verdict "$peak <= $bound")"
+done
+first=$(echo "$replays" | head -n 1)
+timedemo "$first" "$work/free"
+load=$(value load_ms "$work/free")
+
+# The Google Benchmark programs.
+benchmark "$build/bench/raster_bench" 'Memcpy|Alpha128|DialogueFrame' >"$work/raster"
+memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
+row "full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms" "<= 2x" "$(verdict "$quad <= 2 * $memcpy")"
+benchmark "$build/bench/map_scene_bench" 'openingDialogue' >"$work/map"
+dialogue=$(ms BM_MapFrame/openingDialogue "$work/map")
+row "opening dialogue frame (drawMapScene)" "$dialogue ms" "<= 1 ms" "$(verdict "$dialogue <= 1")"
+benchmark "$build/bench/pack_load_bench" '.' >"$work/packs"
+decode=$(ms BM_DecodeEveryImageOnOneThread "$work/packs"); loadAll=$(ms BM_LoadAllPacks "$work/packs")
+row "boot's pack load, loading tick (benchmark: $loadAll ms)" "$load ms" "< 300 ms and <= $decode ms (one-thread decodes)" \
+    "$(verdict "$load < 300 && $load <= $decode")"
+benchmark "$build/bench/audio_bench" 'LoadLargestMusic' >"$work/audio"
+sound=$(ms LoadLargestMusic "$work/audio")
+row "largest sound file (sound\\bgm\\2.wav) through the game's load" "$sound ms" "<= 10 ms" "$(verdict "$sound <= 10")"
+
+# The window at the title under Xvfb: processor use and tick intervals.
+if [ "$windowSeconds" -gt 0 ]; then
+    display=:$((90 + $$ % 100))
+    Xvfb "$display" -screen 0 1280x720x24 >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    mkdir -p "$work/windowsave"
+    DISPLAY=$display "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
+        --save "$work/windowsave" >"$work/window" 2>/dev/null || true
+    kill "$xvfb"
+    cpu=$(value cpu_percent "$work/window")
+    row "window at the title, ${windowSeconds} s: processor" "$cpu % of one core" "<= 5 %" "$(verdict "$cpu <= 5")"
+    interval=$(value interval_p99_ms "$work/window")
+    row "window at the title: tick interval median / 99th pct" \
+        "$(value interval_median_ms "$work/window") / $interval ms" "99th < 17 ms" "$(verdict "$interval < 17")"
+fi
+
+{
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) processors"
+    echo
+    echo "| measure | figure | goal | |"
+    echo "|---|---|---|---|"
+    cat "$rows"
+} | if [ -n "$output" ]; then tee "$output"; else cat; fi
