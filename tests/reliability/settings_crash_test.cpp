@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,9 +66,19 @@ struct Child {
 
 // How the child differs from a plain run.
 struct ChildLimits {
-    bool asNobody = false;       // drop root, so a read-only folder is read-only
+    std::string readOnlyFolder;  // mounted read-only for the child when run as root (whom modes do not stop)
     rlim_t fileSizeLimit = 0;    // 0: none; else writes past it fail as on a full disk
 };
+
+// In a mount namespace of its own, binds the folder onto itself read-only,
+// so root's writes there fail as anyone else's would.
+bool mountReadOnly(const std::string& folder)
+{
+    const char* path = folder.c_str();
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(path, path, nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
 
 Child startGame(const std::string& dir, const std::string& scriptPath, uint64_t ticks, const ChildLimits& limits)
 {
@@ -92,7 +104,7 @@ Child startGame(const std::string& dir, const std::string& scriptPath, uint64_t 
             const rlimit limit{limits.fileSizeLimit, limits.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        if (limits.asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (!limits.readOnlyFolder.empty() && geteuid() == 0 && !mountReadOnly(limits.readOnlyFolder))
             _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
@@ -205,7 +217,7 @@ TEST(SettingsCrash, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneThatWasW
 
 // The old file stays as it was, the game plays its whole run, and standard
 // error holds one warning about the settings however many writes failed.
-void expectOneWarningAndTheOldFileKept(const ChildLimits& limits, const std::string& what)
+void expectOneWarningAndTheOldFileKept(bool readOnlyFolder, rlim_t fileSizeLimit, const std::string& what)
 {
     const std::string dir = prepareRun();
     std::ofstream(dir + "/input.txt") << dragScript(33, 2);
@@ -217,10 +229,11 @@ void expectOneWarningAndTheOldFileKept(const ChildLimits& limits, const std::str
     encodeSettings(old.data());
     resetAllRecords();
     std::ofstream(folder / "system.rec", std::ios::binary).write(reinterpret_cast<const char*>(old.data()), old.size());
-    if (limits.asNobody) {
-        fs::permissions(dir + "/save", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    ChildLimits limits;
+    limits.fileSizeLimit = fileSizeLimit;
+    if (readOnlyFolder) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        limits.readOnlyFolder = folder.string();
     }
     const Child child = startGame(dir, dir + "/input.txt", 1200, limits);
     ASSERT_GT(child.pid, 0);
@@ -239,12 +252,12 @@ void expectOneWarningAndTheOldFileKept(const ChildLimits& limits, const std::str
 
 TEST(SettingsCrash, ReadOnlySaveFolderKeepsTheGameRunningWithOneWarning)
 {
-    expectOneWarningAndTheOldFileKept(ChildLimits{true, 0}, "read-only folder");
+    expectOneWarningAndTheOldFileKept(true, 0, "read-only folder");
 }
 
 TEST(SettingsCrash, FullDiskKeepsTheGameRunningWithOneWarning)
 {
-    expectOneWarningAndTheOldFileKept(ChildLimits{false, 1000}, "writes failing past 1000 bytes");
+    expectOneWarningAndTheOldFileKept(false, 1000, "writes failing past 1000 bytes");
 }
 
 }  // namespace
