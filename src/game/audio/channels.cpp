@@ -48,9 +48,12 @@ void playOnChannel(Channel channel, int32_t number)
     platform::SoundBuffer buffer = channelBuffer(channel);
     if (buffer == nullptr)
         return;
+    // The volume is set before the sound starts: the mixer runs on its own
+    // thread, and a buffer started first could be heard at full level for
+    // one device period.
+    platform::setSoundBufferVolume(buffer, attenuationFor(audioSettings.volume[channel]));
     if (platform::rewindSoundBuffer(buffer))
         platform::playSoundBuffer(buffer, rule.looping);
-    platform::setSoundBufferVolume(buffer, attenuationFor(audioSettings.volume[channel]));
 }
 
 }  // namespace
