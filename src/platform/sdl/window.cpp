@@ -236,6 +236,7 @@ void runWindowed(const std::function<void()>& tick)
             break;
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
         tick();
+        showAgainIfDisturbed();
         // Ticks are due on whole periods. When some have passed unrun, the latest
         // of them runs at once and the others are dropped, not made up.
         const auto now = std::chrono::steady_clock::now();
