@@ -111,8 +111,9 @@ using SoundBuffer = struct MixerVoice*;
 bool openSoundDevice();
 void closeSoundDevice();
 
-// Makes a stopped buffer at position 0 from PCM data; null on failure.
-SoundBuffer createSoundBuffer(const PcmFormat& format, const uint8_t* data, size_t size);
+// Makes a stopped buffer at position 0 from the PCM data at offset in bytes
+// (size bytes of it), taking the bytes over without copying; null on failure.
+SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& bytes, size_t offset, size_t size);
 void releaseSoundBuffer(SoundBuffer buffer);
 bool playSoundBuffer(SoundBuffer buffer, bool looping);
 void stopSoundBuffer(SoundBuffer buffer);
