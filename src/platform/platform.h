@@ -64,10 +64,11 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;  // width * height pixels, row by row, straight alpha
+    const char* refusal = nullptr;  // when the decoder refused the file: why, for the warning
 };
 
 // Decodes an image file held in memory, recognising its format by content
-// (PNG, JPEG, BMP, TGA, ...). False when it cannot be decoded.
+// (PNG, JPEG, BMP, GIF). False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
 // Writes an ARGB picture as a PNG file at a real path. False on failure.

@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/back_buffer.h"
 #include "platform/sdl/view.h"
 
 namespace platform {
-
-constexpr int PictureWidth = 959;
-constexpr int PictureHeight = 539;
 
 struct WindowRecord {
     SDL_Window* window = nullptr;
@@ -26,8 +24,8 @@ struct WindowRecord {
     bool repaint = true;               // the window needs the picture again
     bool tickOnTime = true;            // with --vsync: this tick's frame may wait for the display
     bool fullscreen = false;
-    int windowedWidth = PictureWidth;  // the window's size before full screen, restored after it
-    int windowedHeight = PictureHeight;
+    int windowedWidth = BackBufferWidth;  // the window's size before full screen, restored after it
+    int windowedHeight = BackBufferHeight;
     bool windowedMaximised = false;
     int swallowedScancode = -1;        // the Enter of Alt+Enter, kept from the game until released
     // Keys and the left button that went down since the last poll: a tap
