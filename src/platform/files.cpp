@@ -232,6 +232,9 @@ bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size)
         return false;
     }
     syncFolder(target);
+#ifdef __EMSCRIPTEN__
+    web::persistSaveFolder();  // the browser's storage holds the file only once synced
+#endif
     return true;
 }
 

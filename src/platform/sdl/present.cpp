@@ -124,7 +124,7 @@ void presentToSurface(const uint32_t* argb)
 
 }  // namespace
 
-namespace sdl {
+namespace windowed {
 
 void presentFrame(const uint32_t* argb, int width, int height)
 {
@@ -145,6 +145,6 @@ void presentFrame(const uint32_t* argb, int width, int height)
 // every frame) holds anything the game must restore.
 bool presentationWasReset() { return false; }
 
-}  // namespace sdl
+}  // namespace windowed
 
 }  // namespace platform
