@@ -140,8 +140,11 @@ void showMessageBox(const std::string& text, const std::string&) { pageShowMessa
 
 // Runs ticks at once, with the input the page holds, and shows the last
 // frame: the page steps the game by hand with it (tests, bug reports).
-extern "C" EMSCRIPTEN_KEEPALIVE void web_step_ticks(int count)
+// -1 while the game has no window (not yet, or no more).
+extern "C" EMSCRIPTEN_KEEPALIVE int web_step_ticks(int count)
 {
-    if (platform::webRecord.open)
-        platform::runTicks(count);
+    if (!platform::webRecord.open)
+        return -1;
+    platform::runTicks(count);
+    return count;
 }

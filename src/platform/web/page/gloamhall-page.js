@@ -23,6 +23,7 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onRuntimeInitialized: resolve,
+      onExit: (status) => { window.gloamhallExitStatus = status; },
       // Tests and bug reports: window.gloamhallOptions = {stepByHand, args, files}
       stepByHand: Boolean(window.gloamhallOptions && window.gloamhallOptions.stepByHand),
     };
