@@ -17,7 +17,7 @@ constexpr int32_t QuietestHundredthsOfDb = -10000;
 // Rates a buffer may declare, and its longest converted length.
 constexpr uint32_t LowestBufferRate = 100;
 constexpr uint32_t HighestBufferRate = 200000;
-constexpr uint64_t LongestBufferFrames = uint64_t{DeviceRate} * 600;
+constexpr uint64_t LongestBufferFrames = uint64_t{DeviceRate} * LongestSoundSeconds;
 
 // One buffer: its converted frames and its playback state. The state is
 // shared with the audio thread and changes only under the voice table lock.

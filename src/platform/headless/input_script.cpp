@@ -117,17 +117,26 @@ bool parseSeedComment(std::string_view text, uint32_t& seed)
     return true;
 }
 
-bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, std::string& error)
+// The line of text that starts at offset at, without its line break; at
+// moves to the start of the next.
+static std::string_view takeLine(std::string_view text, size_t& at)
 {
-    script = InputScript{};
-    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view lineText = text.substr(start, end - start);
-        start = end + 1;
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos)
+        end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end < text.size() ? end + 1 : end;
+    return line;
+}
+
+bool checkInputScript(InputScript& script, std::string& error)
+{
+    script.hasSeed = false;
+    script.tickCount = 0;
+    const std::string_view text = script.text;
+    size_t at = 0;
+    for (int number = 1; at < text.size(); ++number) {
+        const std::string_view lineText = takeLine(text, at);
         if (lineText.find('\0') != std::string_view::npos) {
             error = "line " + std::to_string(number) + ": holds a zero byte";
             return false;
@@ -143,10 +152,28 @@ bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, st
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
-        if (isInput)
-            script.lines.push_back(line);
+        script.tickCount += isInput ? line.count : 0;
     }
     return true;
+}
+
+bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, std::string& error)
+{
+    script = InputScript{};
+    script.text.assign(reinterpret_cast<const char*>(bytes), size);
+    return checkInputScript(script, error);
+}
+
+bool nextScriptLine(const InputScript& script, size_t& at, InputLine& line)
+{
+    // The script was checked: every line parses, and the seed line is a comment.
+    while (at < script.text.size()) {
+        bool isInput = false;
+        std::string unused;
+        if (parseInputLine(takeLine(script.text, at), isInput, line, unused) && isInput)
+            return true;
+    }
+    return false;
 }
 
 std::string formatInputLine(const InputLine& line)
