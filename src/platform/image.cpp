@@ -1,4 +1,5 @@
 // Image files decoded from memory with SDL_image, and PNG writing.
+#include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/platform.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -85,11 +87,24 @@ bool writePng(const std::string& path, const uint32_t* argb, int width, int heig
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return false;
-    const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
+    // Encoded in memory first, so that the file is written by one checked
+    // write: a PNG never compresses to more than its pixels, a filter byte
+    // per row and the stream's framing.
+    std::vector<uint8_t> png(size_t(width) * size_t(height) * 4 + size_t(height) + (size_t{1} << 20));
+    SDL_RWops* stream = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const bool encoded = stream != nullptr && IMG_SavePNG_RW(surface, stream, 0) == 0;
+    const std::string encodeError = SDL_GetError();
+    if (stream != nullptr) {
+        png.resize(static_cast<size_t>(SDL_RWtell(stream)));
+        SDL_RWclose(stream);
+    }
     SDL_FreeSurface(surface);
-    if (!written)
-        warn(path + ": cannot write the PNG: " + SDL_GetError());
-    return written;
+    FileFailure failure{false, encodeError};
+    if (!encoded || !writeWholeFile(path, png.data(), png.size(), &failure)) {
+        warn(path + ": cannot write the PNG: " + failure.reason);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -80,7 +80,8 @@ struct DecodedImage {
 // (PNG, JPEG, BMP, TGA, ...). False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
-// Writes an ARGB picture as a PNG file at a real path. False on failure.
+// Writes an ARGB picture as a PNG file at a real path. False on failure,
+// with a warning naming the file and why; no part-written file is left.
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height);
 
 // ---- Glyphs ----------------------------------------------------------------

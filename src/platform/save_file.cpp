@@ -1,6 +1,7 @@
-// Replacing a save file: a temporary file of this write's own in the same
-// folder, written, flushed and renamed over the file, so that a reader sees
-// the old file or the new one, whole, even with two games writing at once.
+// Writing files whole. A save file is replaced through a temporary file of
+// this write's own in the same folder, written, flushed and renamed over the
+// file, so that a reader sees the old file or the new one, whole, even with
+// two games writing at once.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -136,6 +137,25 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
 }
 
 }  // namespace
+
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return failedWithErrno(failure);
+    bool ok = writeAll(fd, data, size);
+    std::string reason = ok ? std::string() : std::strerror(errno);
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // The close reports what a network or full disk could not take in the end.
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (!ok && regular)
+        unlink(path.c_str());
+    return ok || failed(failure, reason);
+}
 
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, FileFailure* failure)
 {
