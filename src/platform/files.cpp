@@ -167,20 +167,26 @@ static bool readRealFile(const std::string& path, size_t maxBytes, std::vector<u
         close(fd);
         return failed(failure, false, folder ? "a folder, not a regular file" : "not a regular file");
     }
-    bytes.reserve(std::min(maxBytes, static_cast<size_t>(info.st_size)));
+    // Read straight into the vector, sized for the whole file at once (it
+    // still grows should the file grow while it is read).
+    size_t room = 65536;
+    if (info.st_size > 0)
+        room = static_cast<size_t>(info.st_size) + 1;  // one more byte sees the end without a second allocation
     int reason = 0;
-    uint8_t chunk[65536];
-    while (bytes.size() < maxBytes) {
-        const size_t wanted = std::min(sizeof chunk, maxBytes - bytes.size());
-        const ssize_t got = read(fd, chunk, wanted);
+    size_t held = 0;
+    while (held < maxBytes) {
+        if (bytes.size() == held)
+            bytes.resize(std::min(maxBytes, held + std::max(room, held)));
+        const ssize_t got = read(fd, bytes.data() + held, bytes.size() - held);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             reason = errno;
         if (got <= 0)
             break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        held += static_cast<size_t>(got);
     }
+    bytes.resize(held);
     close(fd);
     return reason == 0 || failed(failure, false, std::strerror(reason));
 }

@@ -74,10 +74,11 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;  // width * height pixels, row by row, straight alpha
+    const char* refusal = nullptr;  // when the decoder refused the file: why, for the warning
 };
 
 // Decodes an image file held in memory, recognising its format by content
-// (PNG, JPEG, BMP, TGA, ...). False when it cannot be decoded.
+// (PNG, JPEG, BMP, GIF). False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
 // Writes an ARGB picture as a PNG file at a real path. False on failure,
@@ -127,8 +128,9 @@ void closeSoundDevice();
 constexpr uint32_t LongestSoundSeconds = 600;
 size_t longestSoundBytes(const PcmFormat& format);
 
-// Makes a stopped buffer at position 0 from PCM data; null on failure.
-SoundBuffer createSoundBuffer(const PcmFormat& format, const uint8_t* data, size_t size);
+// Makes a stopped buffer at position 0 from the PCM data at offset in bytes
+// (size bytes of it), taking the bytes over without copying; null on failure.
+SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& bytes, size_t offset, size_t size);
 void releaseSoundBuffer(SoundBuffer buffer);
 bool playSoundBuffer(SoundBuffer buffer, bool looping);
 void stopSoundBuffer(SoundBuffer buffer);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 SoundSlot soundSlots[SlotCount];
 char soundFileName[256] = {};
@@ -225,7 +226,9 @@ int32_t loadSoundIntoSlot(int32_t previousSlot)
     }
     if (wave.dataCutShort)
         warnAboutSoundFile("the data chunk is cut short; playing what it holds");
-    soundSlots[slot].buffer = platform::createSoundBuffer(pcmFormatOf(wave), wave.samples, wave.sampleBytes);
+    const size_t samplesAt = static_cast<size_t>(wave.samples - bytes.data());
+    soundSlots[slot].buffer =
+        platform::createSoundBuffer(pcmFormatOf(wave), std::move(bytes), samplesAt, wave.sampleBytes);
     if (soundSlots[slot].buffer == nullptr) {
         const std::string format = std::to_string(wave.channels) + " channels of " +
                                    std::to_string(wave.bitsPerSample) + " bits in blocks of " +
