@@ -10,6 +10,7 @@
 #include "frontend/title.h"
 #include "gfx/blend.h"
 #include "gfx/device.h"
+#include "gfx/frame_memory.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "settings/settings.h"
@@ -20,10 +21,8 @@
 
 static void resetBanks()
 {
-    SpriteBank* banks[] = {&loadBank,    &cursorBank, &blackBank,  &titleBank, &gamemapBank, &girlwalkBank,
-                           &mapobjBank, &dialogBank, &standBank, &cgBank,    &optionBank,  &logoBank};
-    for (SpriteBank* bank : banks)
-        *bank = SpriteBank{};
+    for (const BankRow& row : bankTable)
+        *row.bank = SpriteBank{};
     clearTextureStore();
 }
 
@@ -50,6 +49,7 @@ void resetAllRecords()
     gfxDevice.presentCount = 0;
     blendPath = fastestBlendPath();
     resetBanks();
+    frameMemory = FrameMemory{};
     resetSound();
     progressMarks = ProgressMarks{};
     settingsWriteState = SettingsWriteState{};
