@@ -20,8 +20,10 @@ constexpr unsigned PackDecodeThreads = 4;
 void loadImagePack(std::string_view gamePath, SpriteBank& bank)
 {
     std::vector<uint8_t> bytes;
-    if (!platform::readDataFile(gamePath, PackBufferSize, bytes)) {
-        platform::warn(platform::dataFilePath(gamePath) + ": image pack cannot be opened; its pictures stay empty");
+    platform::FileFailure failure;
+    if (!platform::readDataFile(gamePath, PackBufferSize, bytes, &failure)) {
+        platform::warn(platform::dataFilePath(gamePath) + ": image pack cannot be read (" + failure.reason +
+                       "); its pictures stay empty");
         return;
     }
     loadImagePackBytes(bytes.data(), bytes.size(), platform::dataFilePath(gamePath), bank);

@@ -41,30 +41,27 @@ void closeRenderer()
 
 namespace {
 
-// True when the frame is already on screen in an undisturbed window; else
-// keeps it as the frame on screen.
-bool alreadyShown(const uint32_t* argb)
+// Keeps the frame as the one the window is to show; true while the window
+// does not show it yet (a new frame, or a window disturbed since).
+bool needsShowing(const uint32_t* argb)
 {
     const size_t pixelCount = size_t{BackBufferWidth} * BackBufferHeight;
-    if (!windowRecord.repaint && windowRecord.shownFrame.size() == pixelCount &&
-        std::memcmp(windowRecord.shownFrame.data(), argb, pixelCount * 4) == 0)
-        return true;
-    windowRecord.shownFrame.assign(argb, argb + pixelCount);
-    windowRecord.repaint = false;
-    return false;
+    std::vector<uint32_t>& kept = windowRecord.shownFrame;
+    if (argb != kept.data() && (kept.size() != pixelCount || std::memcmp(kept.data(), argb, pixelCount * 4) != 0)) {
+        kept.assign(argb, argb + pixelCount);
+        windowRecord.repaint = true;
+    }
+    return windowRecord.repaint;
 }
 
 // The renderer's present waits for the display's next refresh. A tick that
 // started late shows nothing, so the waits never push the ticks off their
-// 15 ms schedule; the next frame on time is shown instead.
+// 15 ms schedule; the frame waits for the next tick on time.
 void presentWithRenderer(const uint32_t* argb)
 {
-    if (!windowRecord.tickOnTime) {
-        windowRecord.repaint = true;
+    if (!needsShowing(argb) || !windowRecord.tickOnTime)
         return;
-    }
-    if (alreadyShown(argb))
-        return;
+    windowRecord.repaint = false;
     SDL_Renderer* renderer = windowRecord.renderer;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
@@ -93,8 +90,9 @@ void fillBars(SDL_Surface* target, const ViewRect& view)
 void presentToSurface(const uint32_t* argb)
 {
     SDL_Surface* target = SDL_GetWindowSurface(windowRecord.window);
-    if (target == nullptr || target->format->BytesPerPixel != 4 || alreadyShown(argb))
+    if (target == nullptr || target->format->BytesPerPixel != 4 || !needsShowing(argb))
         return;
+    windowRecord.repaint = false;
     const ViewRect view = viewRect(target->w, target->h, BackBufferWidth, BackBufferHeight, windowRecord.scaleMode);
     fillBars(target, view);
     if (!windowRecord.linearFilter && (view.width != BackBufferWidth || view.height != BackBufferHeight)) {
@@ -124,14 +122,16 @@ void presentToSurface(const uint32_t* argb)
 
 }  // namespace
 
-namespace sdl {
+namespace windowed {
 
 void presentFrame(const uint32_t* argb, int width, int height)
 {
     if (windowRecord.window == nullptr || width != BackBufferWidth || height != BackBufferHeight)
         return;
-    // Nobody sees a minimised or hidden window: no work until it shows again.
+    // Nobody sees a minimised or hidden window: the frame is only kept, to be
+    // shown when the window shows again.
     if ((SDL_GetWindowFlags(windowRecord.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+        needsShowing(argb);
         windowRecord.repaint = true;
         return;
     }
@@ -145,6 +145,12 @@ void presentFrame(const uint32_t* argb, int width, int height)
 // every frame) holds anything the game must restore.
 bool presentationWasReset() { return false; }
 
-}  // namespace sdl
+}  // namespace windowed
+
+void showAgainIfDisturbed()
+{
+    if (windowRecord.repaint && !windowRecord.shownFrame.empty())
+        sdl::presentFrame(windowRecord.shownFrame.data(), BackBufferWidth, BackBufferHeight);
+}
 
 }  // namespace platform

@@ -236,6 +236,7 @@ void runWindowed(const std::function<void()>& tick)
             break;
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
         tick();
+        showAgainIfDisturbed();
         // Ticks are due on whole periods. When some have passed unrun, the latest
         // of them runs at once and the others are dropped, not made up.
         const auto now = std::chrono::steady_clock::now();
@@ -246,7 +247,7 @@ void runWindowed(const std::function<void()>& tick)
     closeWindow();
 }
 
-namespace sdl {
+namespace windowed {
 
 void readKeyboard(uint8_t keys[256])
 {
@@ -287,6 +288,6 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     windowRecord.leftTapped = false;
 }
 
-}  // namespace sdl
+}  // namespace windowed
 
 }  // namespace platform

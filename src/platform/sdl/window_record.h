@@ -32,7 +32,7 @@ struct WindowRecord {
     // shorter than a tick still reads as down once, so it is not lost.
     std::array<bool, SDL_NUM_SCANCODES> tappedScancodes = {};
     bool leftTapped = false;
-    std::vector<uint32_t> shownFrame;  // the frame on screen, to skip showing it again
+    std::vector<uint32_t> shownFrame;  // the last frame the game presented, for showing it again
 };
 
 extern WindowRecord windowRecord;
@@ -41,6 +41,10 @@ extern WindowRecord windowRecord;
 // when there is none (the window's surface then shows the picture).
 bool openVsyncRenderer();
 void closeRenderer();
+
+// Shows the last presented frame again when the window was disturbed since:
+// the game does not present a frame that repeats the last one.
+void showAgainIfDisturbed();
 
 // Writes the frame on screen as a PNG into the screenshot folder and says
 // where on standard error.
