@@ -121,7 +121,8 @@ bool fuzzInputScript(const uint8_t* bytes, size_t size)
     std::string error;
     if (!parseInputScript(bytes, size, script, error))
         return error.rfind("line ", 0) == 0;
-    for (const InputLine& line : script.lines) {
+    size_t at = 0;
+    for (InputLine line; nextScriptLine(script, at, line);) {
         bool isInput = false;
         InputLine again;
         if (!parseInputLine(formatInputLine(line), isInput, again, error) || !isInput || !sameInputLine(line, again))

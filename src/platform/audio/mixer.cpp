@@ -28,6 +28,14 @@ static bool supportedFormat(const PcmFormat& format)
            format.samplesPerSecond >= LowestBufferRate && format.samplesPerSecond <= HighestBufferRate;
 }
 
+size_t longestSoundBytes(const PcmFormat& format)
+{
+    if (format.samplesPerSecond == 0)
+        return 0;
+    const uint64_t frames = ((LongestBufferFrames + 1) * format.samplesPerSecond - 1) / DeviceRate;
+    return static_cast<size_t>(frames * format.blockAlign);
+}
+
 bool describePcm(const PcmFormat& format, const uint8_t* data, size_t size, PcmSource& source)
 {
     if (!supportedFormat(format))

@@ -19,7 +19,7 @@ constexpr int32_t QuietestHundredthsOfDb = -10000;
 // Rates a buffer may declare, and its longest converted length.
 constexpr uint32_t LowestBufferRate = 100;
 constexpr uint32_t HighestBufferRate = 200000;
-constexpr uint64_t LongestBufferFrames = uint64_t{DeviceRate} * 600;
+constexpr uint64_t LongestBufferFrames = uint64_t{DeviceRate} * LongestSoundSeconds;
 
 // PCM to be read as device frames: whole source blocks, and the source
 // position of each device frame in 32.32 fixed point (step per frame).
@@ -76,5 +76,9 @@ void mixVoices(VoiceView* voices, size_t voiceCount, float* out, size_t frameCou
 // One pass of the audio callback over every live buffer (the device's thread
 // calls it; tests call it directly to hear what the device would).
 void runMixPass(float* out, size_t frameCount);
+
+// After the output stopped for good: no pass is running any more, so the
+// buffers released during one are freed now.
+void forgetMixPasses();
 
 }  // namespace platform

@@ -247,7 +247,7 @@ void runWindowed(const std::function<void()>& tick)
     closeWindow();
 }
 
-namespace sdl {
+namespace windowed {
 
 void readKeyboard(uint8_t keys[256])
 {
@@ -288,6 +288,6 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     windowRecord.leftTapped = false;
 }
 
-}  // namespace sdl
+}  // namespace windowed
 
 }  // namespace platform
