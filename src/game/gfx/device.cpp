@@ -74,20 +74,13 @@ void applyRenderState()
 
 void createTextFont()
 {
-    textFont.height = 20;
-    textFont.width = 10;
-    textFont.weight = 700;
-    textFont.created = platform::openTextFace(textFont.height, textFont.weight >= 700);
-    clearGlyphCache();
+    textFont.height = TextFontHeight;
+    textFont.width = TextFontWidth;
+    textFont.weight = TextFontWeight;
+    textFont.created = openTextFace(textFont.height, textFont.weight);
 }
 
-static void releaseTextFont()
-{
-    if (textFont.created)
-        platform::closeTextFace();
-    textFont.created = false;
-    clearGlyphCache();
-}
+static void releaseTextFont() { textFont.created = false; }
 
 // The software device has nothing to rebuild after the window's presentation
 // was reset; the quad buffer and the font are made anew as after a reset.

@@ -11,6 +11,7 @@
 #include "gfx/blend.h"
 #include "gfx/device.h"
 #include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "input/input.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
@@ -48,6 +49,7 @@ void resetAllRecords()
     gfxDevice.presentCount = 0;
     blendPath = fastestBlendPath();
     resetBanks();
+    forgetGlyphFile();
     resetSound();
     progressMarks = ProgressMarks{};
     settingsWriteState = SettingsWriteState{};
