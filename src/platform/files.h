@@ -1,8 +1,12 @@
-// Screenshots: their folder, and the picture written as the window shows it.
+// Screenshots: their folder, and the picture written as the window shows it;
+// whole files written with every write checked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -17,5 +21,10 @@ bool createFolders(const std::string& folder);
 // Writes an ARGB frame as a PNG the way the window shows it: opaque (the
 // back buffer's alpha is never shown). False on failure.
 bool writeShownPng(const std::string& path, const uint32_t* argb, int width, int height);
+
+// Creates or truncates the file at a real path and writes the bytes, checking
+// every write and the close. On failure a regular file that was begun is
+// removed (a device such as /dev/full is left), and failure says why.
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
 
 }  // namespace platform

@@ -1,14 +1,14 @@
 // Image files decoded from memory with stb_image, and PNG writing.
+#include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/platform.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -95,13 +95,13 @@ bool writePng(const std::string& path, const uint32_t* argb, int width, int heig
         warn(path + ": cannot write the PNG: the picture cannot be encoded");
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    if (file != nullptr && std::fclose(file) != 0)
-        written = false;
-    if (!written)
-        warn(path + ": cannot write the PNG: " + std::strerror(errno));
-    return written;
+    // Written by one checked write and close; a file not written whole is removed.
+    FileFailure failure;
+    if (!writeWholeFile(path, reinterpret_cast<const uint8_t*>(png.data()), png.size(), &failure)) {
+        warn(path + ": cannot write the PNG: " + failure.reason);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

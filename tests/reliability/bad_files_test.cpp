@@ -248,6 +248,8 @@ std::vector<BadFile> badPacks(const std::vector<uint8_t>& png)
          "image 1 (2147483647 bytes) runs past the end"},
         {"image over 64 MiB", pack({"2", length, hugeImage}, {png}), true, "runs past the end"},
         {"count larger than the lengths present", pack({"3", length}, {png}), false, "(the header states 3 images)"},
+        {"count more than the file can hold", bytesOf("1000000 q0 q0 q"), false,
+         "the header states 1000000 images, more than a file of 15 bytes can hold"},
         {"PNG claiming 100000 by 100000 pixels", pack({"2", length, length}, {withClaimedSize(png, 100000, 100000), png}),
          true, "image 0 cannot be decoded"},
         {"GIF whose frame is larger than its screen", pack({"1", std::to_string(gif.size())}, {gif}), false,

@@ -1,6 +1,7 @@
 #include "gfx/device.h"
 
 #include "audio/sound.h"
+#include "gfx/frame_memory.h"
 #include "gfx/raster.h"
 #include "gfx/text.h"
 #include "input/input.h"
@@ -74,13 +75,18 @@ void applyRenderState()
 
 void createTextFont()
 {
+    forgetLastFrame();  // the texts of the last frame were drawn with the old face
     textFont.height = TextFontHeight;
     textFont.width = TextFontWidth;
     textFont.weight = TextFontWeight;
     textFont.created = openTextFace(textFont.height, textFont.weight);
 }
 
-static void releaseTextFont() { textFont.created = false; }
+static void releaseTextFont()
+{
+    forgetLastFrame();
+    textFont.created = false;
+}
 
 // The software device has nothing to rebuild after the window's presentation
 // was reset; the quad buffer and the font are made anew as after a reset.
@@ -100,16 +106,19 @@ void releaseGraphics()
     releaseTextFont();
 }
 
+// A frame that repeats the last one's draws is neither cleared, drawn nor
+// shown again (frame_memory.h); it still counts as presented.
 void beginFrame()
 {
-    uint32_t* pixels = backBufferPixels();
-    std::fill(pixels, pixels + size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
+    if (!startFrameDraws())
+        clearBackBuffer();
     gfxDevice.sceneOpen = true;
 }
 
 void endFrame()
 {
     gfxDevice.sceneOpen = false;
-    platform::presentFrame(backBufferPixels(), BackBufferWidth, BackBufferHeight);
+    if (!finishFrameDraws())
+        platform::presentFrame(backBufferPixels(), BackBufferWidth, BackBufferHeight);
     ++gfxDevice.presentCount;
 }

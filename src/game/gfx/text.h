@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gfx/device.h"
 #include "gfx/glyph_file.h"
 
 // The glyph file in the data folder, and the most of it that is read.
@@ -22,3 +23,7 @@ bool useGlyphFile(const uint8_t* bytes, size_t size, std::string_view name);
 
 // Forgets the faces, so that the next openTextFace reads the file again.
 void forgetGlyphFile();
+
+// drawText's drawing, at once (drawText itself skips a text that repeats the
+// last frame's draw, see frame_memory.h).
+void drawTextNow(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour);

@@ -10,6 +10,7 @@
 #include "frontend/title.h"
 #include "gfx/blend.h"
 #include "gfx/device.h"
+#include "gfx/frame_memory.h"
 #include "gfx/sprite.h"
 #include "gfx/text.h"
 #include "input/input.h"
@@ -50,6 +51,7 @@ void resetAllRecords()
     blendPath = fastestBlendPath();
     resetBanks();
     forgetGlyphFile();
+    frameMemory = FrameMemory{};
     resetSound();
     progressMarks = ProgressMarks{};
     settingsWriteState = SettingsWriteState{};

@@ -90,7 +90,7 @@ bool openWindow(const WindowOptions& options)
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           PictureWidth, PictureHeight, flags);
+                                           BackBufferWidth, BackBufferHeight, flags);
     if (windowRecord.window == nullptr) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         closeWindow();
@@ -236,6 +236,7 @@ void runWindowed(const std::function<void()>& tick)
             break;
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
         tick();
+        showAgainIfDisturbed();
         // Ticks are due on whole periods. When some have passed unrun, the latest
         // of them runs at once and the others are dropped, not made up.
         const auto now = std::chrono::steady_clock::now();
@@ -246,7 +247,7 @@ void runWindowed(const std::function<void()>& tick)
     closeWindow();
 }
 
-namespace sdl {
+namespace windowed {
 
 void readKeyboard(uint8_t keys[256])
 {
@@ -280,13 +281,13 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
         SDL_GetRendererOutputSize(windowRecord.renderer, &geometry.outputWidth, &geometry.outputHeight);
     else
         SDL_GetWindowSizeInPixels(windowRecord.window, &geometry.outputWidth, &geometry.outputHeight);
-    const PicturePoint point = cursorInPicture(geometry, PictureWidth, PictureHeight, x, y);
+    const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
     leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped;
     windowRecord.leftTapped = false;
 }
 
-}  // namespace sdl
+}  // namespace windowed
 
 }  // namespace platform

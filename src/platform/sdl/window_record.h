@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/back_buffer.h"
 #include "platform/sdl/view.h"
 
 namespace platform {
-
-constexpr int PictureWidth = 959;
-constexpr int PictureHeight = 539;
 
 struct WindowRecord {
     SDL_Window* window = nullptr;
@@ -26,15 +24,15 @@ struct WindowRecord {
     bool repaint = true;               // the window needs the picture again
     bool tickOnTime = true;            // with --vsync: this tick's frame may wait for the display
     bool fullscreen = false;
-    int windowedWidth = PictureWidth;  // the window's size before full screen, restored after it
-    int windowedHeight = PictureHeight;
+    int windowedWidth = BackBufferWidth;  // the window's size before full screen, restored after it
+    int windowedHeight = BackBufferHeight;
     bool windowedMaximised = false;
     int swallowedScancode = -1;        // the Enter of Alt+Enter, kept from the game until released
     // Keys and the left button that went down since the last poll: a tap
     // shorter than a tick still reads as down once, so it is not lost.
     std::array<bool, SDL_NUM_SCANCODES> tappedScancodes = {};
     bool leftTapped = false;
-    std::vector<uint32_t> shownFrame;  // the frame on screen, to skip showing it again
+    std::vector<uint32_t> shownFrame;  // the last frame the game presented, for showing it again
 };
 
 extern WindowRecord windowRecord;
@@ -43,6 +41,10 @@ extern WindowRecord windowRecord;
 // when there is none (the window's surface then shows the picture).
 bool openVsyncRenderer();
 void closeRenderer();
+
+// Shows the last presented frame again when the window was disturbed since:
+// the game does not present a frame that repeats the last one.
+void showAgainIfDisturbed();
 
 // Writes the frame on screen as a PNG into the screenshot folder and says
 // where on standard error.
