@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -69,11 +70,19 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
         image.refusal = stbi_failure_reason();
         return false;
     }
-    const bool sane = width == info.width && height == info.height;
+    bool sane = width == info.width && height == info.height;
     if (sane) {
         image.width = width;
         image.height = height;
-        copyAsArgb(rgba, image);
+        // Decode threads run this too: a failed allocation must come back
+        // as an empty slot, never end the game.
+        try {
+            copyAsArgb(rgba, image);
+        } catch (const std::bad_alloc&) {
+            image = DecodedImage{};
+            image.refusal = "out of memory";
+            sane = false;
+        }
     }
     stbi_image_free(rgba);
     return sane;
