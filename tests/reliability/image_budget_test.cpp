@@ -13,8 +13,10 @@
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"
+#include "platform/backend.h"
 #include "platform/image_batch.h"
 #include "shell/records.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -68,8 +70,10 @@ TEST(ImageBudget, OneBudgetSpansEveryPackOfTheRun)
 TEST(ImageBudget, ShippedPacksUseLessThanAQuarterOfTheBudget)
 {
     resetAllRecords();
+    platform::setDirectoryOptions(std::string(GLOAMHALL_BUILD_DIR) + "/data", freshDirectory());
     for (const BankRow& row : bankTable)
         loadBankPack(*row.bank);
+    platform::setDirectoryOptions("", "");
     const size_t pixels = storedTextureBytes() / sizeof(uint32_t);
     EXPECT_GT(pixels, 0u);
     EXPECT_LT(pixels, RunPixelBudget / 4) << pixels << " pixels of " << RunPixelBudget;
