@@ -55,6 +55,7 @@ void readKeyboard(uint8_t keys[256]);
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
 void presentFrame(const uint32_t* argb, int width, int height);
 bool presentationWasReset();
+bool closeRequested();
 }  // namespace sdl
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The pictures of a whole run stay within one budget, and a decode that
-// runs out of memory leaves an empty slot instead of ending the game.
+// The pictures of a whole run stay within one budget, a decode that runs
+// out of memory leaves an empty slot instead of ending the game, and a long
+// load stops between pictures when the window is closed.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/image_batch.h"
 #include "shell/records.h"
+#include "shell/scene.h"
 #include "support/scenario.h"
 
 namespace {
@@ -118,5 +120,33 @@ TEST(ImageBudget, DecodeThatRunsOutOfMemoryLeavesAnEmptySlot)
     EXPECT_GT(empty, 0u);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// A close of the window asked for during a load stops it between pictures:
+// the batch begins no picture once asked, and the sequence no pack.
+TEST(LongLoads, CloseRequestStopsTheBatchBetweenPicturesAndTheSequenceBetweenPacks)
+{
+    const std::vector<uint8_t> square = bmpFile(8, 8, 0x112233);
+    const std::vector<platform::EncodedImage> images(6, platform::EncodedImage{square.data(), square.size()});
+    int asked = 0;
+    const std::vector<platform::DecodedImage> decoded =
+        platform::decodeImages(images, size_t{1} << 20, 1, [&asked] { return ++asked > 2; });
+    ASSERT_EQ(decoded.size(), images.size());
+    for (size_t i = 0; i < decoded.size(); ++i)
+        EXPECT_EQ(decoded[i].width, i < 2 ? 8 : 0) << "image " << i;
+
+    resetAllRecords();
+    platform::setDirectoryOptions(std::string(GLOAMHALL_BUILD_DIR) + "/data", freshDirectory());
+    platform::quitRequested = true;
+    loadAllPacks();
+    platform::quitRequested = false;
+    platform::setDirectoryOptions("", "");
+    EXPECT_EQ(storedTextureBytes(), 0u);
+    EXPECT_EQ(currentScene, SceneBoot);
+    resetAllRecords();
+}
 
 }  // namespace

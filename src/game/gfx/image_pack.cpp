@@ -45,7 +45,9 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
     const size_t budget = imageBudget.pixels > heldPixels ? imageBudget.pixels - heldPixels : 0;
     std::vector<platform::DecodedImage> decoded;
     if (budget > 0)
-        decoded = platform::decodeImages(encoded, budget, PackDecodeThreads);
+        decoded = platform::decodeImages(encoded, budget, PackDecodeThreads, platform::closeRequested);
+    if (platform::closeRequested())
+        return;  // the game is closing: what was not decoded does not matter
     std::string undecoded;  // the slots left empty, with the decoder's reason when it gave one
     std::string faults = layout.fault;
     for (size_t slot = 0; slot < decoded.size(); ++slot) {
@@ -88,6 +90,9 @@ std::span<const BankRow> loadSequenceBanks()
 void loadAllPacks()
 {
     for (const BankRow& row : loadSequenceBanks()) {
+        // A close of the window is acted on between pictures, not after the load.
+        if (platform::closeRequested())
+            return;
         loadImagePack(row.packPath, *row.bank);
         drawLoadingFrame();
     }

@@ -251,6 +251,14 @@ void runWindowed(const std::function<void()>& tick)
 
 namespace sdl {
 
+bool closeRequested()
+{
+    SDL_Event event;
+    while (!windowRecord.closed && SDL_PollEvent(&event) != 0)
+        handleEvent(event);
+    return windowRecord.closed;
+}
+
 void readKeyboard(uint8_t keys[256])
 {
     std::memset(keys, 0, 256);
