@@ -150,7 +150,7 @@ bool presentationWasReset() { return false; }
 void showAgainIfDisturbed()
 {
     if (windowRecord.repaint && !windowRecord.shownFrame.empty())
-        sdl::presentFrame(windowRecord.shownFrame.data(), BackBufferWidth, BackBufferHeight);
+        windowed::presentFrame(windowRecord.shownFrame.data(), BackBufferWidth, BackBufferHeight);
 }
 
 }  // namespace platform
