@@ -37,20 +37,22 @@ test('a new game, the opening, the menu, the options and a volume kept across a 
   await support.waitForState(page, stateFile, atTitle, 'the title');
   const loading = await page.evaluate(() => ({
     hidden: document.getElementById('loading').hidden,
-    bar: document.getElementById('progress-bar').style.width,
+    bar: parseFloat(document.getElementById('progress-bar').style.width),
   }));
-  assert.deepStrictEqual(loading, { hidden: true, bar: '100.0%' });
+  assert.deepStrictEqual(loading, { hidden: true, bar: 100 });
 
   await clickPicture(page, 480, 270);
   let state = await support.waitForState(page, stateFile, (s) => s.currentScene === 2, 'the game scene');
+  // Enter, pressed as a player would, through the whole opening.
   const firstLine = state.game.scriptLine;
-  const end = Date.now() + 20000;
-  while (state.game.scriptLine < firstLine + 3 && Date.now() < end) {
+  const end = Date.now() + 60000;
+  while (state.game.dialogueActive === 1 && Date.now() < end) {
     await page.keyboard.press('Enter');
-    await new Promise((resolve) => setTimeout(resolve, 150));
+    await new Promise((resolve) => setTimeout(resolve, 120));
     [state] = (await support.readStates(page, stateFile)).slice(-1);
   }
-  assert.ok(state.game.scriptLine >= firstLine + 3, `the opening stayed at line ${state.game.scriptLine}`);
+  assert.strictEqual(state.game.dialogueActive, 0, `the opening stayed at line ${state.game.scriptLine}`);
+  assert.ok(state.game.scriptLine > firstLine + 3);
 
   await page.keyboard.press('Escape');
   await support.waitForState(page, stateFile, (s) => s.game.menuOpen === 1 && s.game.menuPage === 1 &&
