@@ -46,8 +46,13 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
             decodeImage(images[order[at]].bytes, images[order[at]].size, decoded[order[at]]);
         }
     };
+#ifdef __EMSCRIPTEN__
+    (void)maxThreads;
+    const size_t threads = 1;  // the browser build has no threads (and cannot catch their failure)
+#else
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::min<size_t>(count, maxThreads == 0 ? processors : maxThreads);
+#endif
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threads; ++i) {
         try {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -183,6 +184,9 @@ bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, 
         return failed(failure, reason);
     if (folderLock.fd >= 0)
         fsync(folderLock.fd);
+#ifdef __EMSCRIPTEN__
+    web::persistSaveFolder();  // the browser's storage holds the file only once synced
+#endif
     return true;
 }
 

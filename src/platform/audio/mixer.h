@@ -77,4 +77,8 @@ void mixVoices(VoiceView* voices, size_t voiceCount, float* out, size_t frameCou
 // calls it; tests call it directly to hear what the device would).
 void runMixPass(float* out, size_t frameCount);
 
+// After the output stopped for good: no pass is running any more, so the
+// buffers released during one are freed now.
+void forgetMixPasses();
+
 }  // namespace platform

@@ -249,7 +249,7 @@ void runWindowed(const std::function<void()>& tick)
     closeWindow();
 }
 
-namespace sdl {
+namespace windowed {
 
 bool closeRequested()
 {
@@ -298,6 +298,6 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     windowRecord.leftTapped = false;
 }
 
-}  // namespace sdl
+}  // namespace windowed
 
 }  // namespace platform

@@ -1,0 +1,71 @@
+// The SDL audio device: its callback runs the mixing passes over the voices.
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include "platform/audio/mixer.h"
+#include "platform/backend.h"
+
+namespace platform {
+
+namespace {
+
+SDL_AudioDeviceID outputDevice = 0;
+
+// alsa-lib prints its own lines to standard error when there is no card;
+// the game reports the missing output once itself. The library stays loaded,
+// so SDL's later load of it shares the quiet handler.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsaErrors()
+{
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(ignoreAlsaError);
+}
+
+void audioCallback(void*, Uint8* stream, int length)
+{
+    runMixPass(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * DeviceChannels));
+}
+
+}  // namespace
+
+bool openSoundDevice()
+{
+    if (activeBackend == Backend::Headless)
+        return false;
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Gloamhall-Demo");
+    quietAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = DeviceRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = DeviceChannels;
+    wanted.samples = DeviceBufferFrames;
+    wanted.callback = audioCallback;
+    // No allowed changes: SDL converts to whatever the hardware takes.
+    outputDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (outputDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(outputDevice, 0);
+    return true;
+}
+
+void closeSoundDevice()
+{
+    if (outputDevice == 0)
+        return;
+    SDL_CloseAudioDevice(outputDevice);  // returns after the last callback
+    outputDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    forgetMixPasses();
+}
+
+}  // namespace platform
