@@ -11,6 +11,7 @@
 #include "gfx/blend.h"
 #include "gfx/device.h"
 #include "gfx/frame_memory.h"
+#include "gfx/image_pack.h"
 #include "gfx/sprite.h"
 #include "gfx/text.h"
 #include "input/input.h"
@@ -25,6 +26,7 @@ static void resetBanks()
     for (const BankRow& row : bankTable)
         *row.bank = SpriteBank{};
     clearTextureStore();
+    imageBudget = ImageBudget{};
 }
 
 static void resetSound()
