@@ -5,9 +5,11 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <string>
 
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -108,8 +110,12 @@ bool openSoundDevice()
         return false;
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Gloamhall-Demo");
     quietAlsaErrors();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    const auto silent = [] {
+        warn(std::string("no sound output could be opened (") + SDL_GetError() + "); the game runs silent");
         return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return silent();
     SDL_AudioSpec wanted{};
     wanted.freq = DeviceRate;
     wanted.format = AUDIO_F32SYS;
@@ -119,8 +125,9 @@ bool openSoundDevice()
     // No allowed changes: SDL converts to whatever the hardware takes.
     outputDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (outputDevice == 0) {
+        const bool result = silent();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return result;
     }
     SDL_PauseAudioDevice(outputDevice, 0);
     return true;
