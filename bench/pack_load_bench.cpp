@@ -7,22 +7,19 @@
 
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
+#include "gfx/sprite.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "shell/records.h"
 
 namespace {
 
-const char* const packPaths[] = {"pic\\load.tad",    "pic\\cursor.tad", "pic\\black.tad",  "pic\\title.tad",
-                                 "pic\\gamemap.tad", "pic\\girlwalk.tad", "pic\\mapobj.tad", "pic\\dialog.tad",
-                                 "pic\\stand.tad",   "pic\\cg.tad",     "pic\\option.tad"};
-
 void BM_DecodeEveryImageOnOneThread(benchmark::State& state)
 {
     std::vector<std::vector<uint8_t>> packs;
-    for (const char* path : packPaths) {
+    for (const BankRow& row : loadSequenceBanks()) {
         packs.emplace_back();
-        if (!platform::readDataFile(path, PackBufferSize, packs.back())) {
+        if (!platform::readDataFile(row.packPath, PackBufferSize, packs.back())) {
             state.SkipWithError("the packs did not load: set GLOAMHALL_DATA to the data folder");
             return;
         }

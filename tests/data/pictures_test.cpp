@@ -114,6 +114,7 @@ TEST_F(Pictures, EverySlotTheGameDrawsIsFilledAtItsSize)
             }
         }
         EXPECT_EQ(pack.bank->textures[count], nullptr) << "pack holds more pictures than the game uses";
+        EXPECT_EQ(bankRowOf(pack.bank)->slotCount, count) << "the bank table's picture count";
     }
 }
 

@@ -49,13 +49,11 @@ std::vector<Drawn> rowsOf(const std::vector<Drawn>& rows, const std::string& ban
 
 bool banksAtRest()
 {
-    const SpriteBank* banks[] = {&loadBank,    &cursorBank, &blackBank,  &titleBank, &gamemapBank, &girlwalkBank,
-                                 &mapobjBank, &dialogBank, &standBank, &cgBank,    &optionBank,  &logoBank};
     const float restU[4] = {0, 1, 0, 1};
     const float restV[4] = {0, 0, 1, 1};
-    for (const SpriteBank* bank : banks)
+    for (const BankRow& row : bankTable)
         for (int i = 0; i < 4; ++i)
-            if (bank->quad[i].diffuse != 0xFFFFFFFF || bank->quad[i].u != restU[i] || bank->quad[i].v != restV[i])
+            if (row.bank->quad[i].diffuse != 0xFFFFFFFF || row.bank->quad[i].u != restU[i] || row.bank->quad[i].v != restV[i])
                 return false;
     return true;
 }

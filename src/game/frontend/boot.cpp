@@ -13,7 +13,7 @@ int32_t logoAlpha = 0;
 
 static void startBoot()
 {
-    loadImagePack("pic\\logo.tad", logoBank);
+    loadBankPack(logoBank);
     readSettings();
     progressMarks.eventMarks[0] = 1;
     bootPhase = BootLogoIn;

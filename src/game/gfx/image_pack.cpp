@@ -67,20 +67,20 @@ void drawLoadingFrame()
     endFrame();
 }
 
+void loadBankPack(SpriteBank& bank)
+{
+    loadImagePack(bankRowOf(&bank)->packPath, bank);
+}
+
+std::span<const BankRow> loadSequenceBanks()
+{
+    return std::span<const BankRow>(bankTable).first(BankCount - 1);
+}
+
 void loadAllPacks()
 {
-    struct PackRow {
-        const char* path;
-        SpriteBank* bank;
-    };
-    static const PackRow packs[] = {
-        {"pic\\load.tad", &loadBank},       {"pic\\cursor.tad", &cursorBank}, {"pic\\black.tad", &blackBank},
-        {"pic\\title.tad", &titleBank},     {"pic\\gamemap.tad", &gamemapBank}, {"pic\\girlwalk.tad", &girlwalkBank},
-        {"pic\\mapobj.tad", &mapobjBank},   {"pic\\dialog.tad", &dialogBank}, {"pic\\stand.tad", &standBank},
-        {"pic\\cg.tad", &cgBank},           {"pic\\option.tad", &optionBank},
-    };
-    for (const PackRow& pack : packs) {
-        loadImagePack(pack.path, *pack.bank);
+    for (const BankRow& row : loadSequenceBanks()) {
+        loadImagePack(row.packPath, *row.bank);
         drawLoadingFrame();
     }
     finishLoading();

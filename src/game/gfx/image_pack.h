@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+struct BankRow;
 struct SpriteBank;
 
 constexpr size_t PackBufferSize = 134217728;  // at most this much of a pack is read
@@ -22,6 +24,12 @@ void loadImagePack(std::string_view gamePath, SpriteBank& bank);
 
 // The same from bytes already in memory; name is used in warnings.
 void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name, SpriteBank& bank);
+
+// Reads the pack of one of the twelve banks into it.
+void loadBankPack(SpriteBank& bank);
+
+// The banks the load sequence fills, in its order: every one but the logo.
+std::span<const BankRow> loadSequenceBanks();
 
 void drawLoadingFrame();
 void loadAllPacks();

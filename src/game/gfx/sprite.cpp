@@ -22,22 +22,33 @@ SpriteBank logoBank;
 
 std::vector<DrawRecord>* drawLog = nullptr;
 
+const std::array<BankRow, BankCount> bankTable = {{
+    {&loadBank, "loadBank", "pic\\load.tad", 1},
+    {&cursorBank, "cursorBank", "pic\\cursor.tad", 1},
+    {&blackBank, "blackBank", "pic\\black.tad", 1},
+    {&titleBank, "titleBank", "pic\\title.tad", 7},
+    {&gamemapBank, "gamemapBank", "pic\\gamemap.tad", 4},
+    {&girlwalkBank, "girlwalkBank", "pic\\girlwalk.tad", 38},
+    {&mapobjBank, "mapobjBank", "pic\\mapobj.tad", 23},
+    {&dialogBank, "dialogBank", "pic\\dialog.tad", 6},
+    {&standBank, "standBank", "pic\\stand.tad", 6},
+    {&cgBank, "cgBank", "pic\\cg.tad", 3},
+    {&optionBank, "optionBank", "pic\\option.tad", 6},
+    {&logoBank, "logoBank", "pic\\logo.tad", 1},
+}};
+
+const BankRow* bankRowOf(const SpriteBank* bank)
+{
+    for (const BankRow& row : bankTable)
+        if (row.bank == bank)
+            return &row;
+    return nullptr;
+}
+
 const char* bankName(const SpriteBank* bank)
 {
-    struct Named {
-        const SpriteBank* bank;
-        const char* name;
-    };
-    static const Named names[] = {
-        {&loadBank, "loadBank"},       {&cursorBank, "cursorBank"},     {&blackBank, "blackBank"},
-        {&titleBank, "titleBank"},     {&gamemapBank, "gamemapBank"},   {&girlwalkBank, "girlwalkBank"},
-        {&mapobjBank, "mapobjBank"},   {&dialogBank, "dialogBank"},     {&standBank, "standBank"},
-        {&cgBank, "cgBank"},           {&optionBank, "optionBank"},     {&logoBank, "logoBank"},
-    };
-    for (const Named& entry : names)
-        if (entry.bank == bank)
-            return entry.name;
-    return "unknown";
+    const BankRow* row = bankRowOf(bank);
+    return row != nullptr ? row->name : "unknown";
 }
 
 namespace {

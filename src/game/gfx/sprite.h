@@ -55,7 +55,24 @@ extern SpriteBank cgBank;
 extern SpriteBank optionBank;
 extern SpriteBank logoBank;
 
-// The bank's global name ("mapobjBank"), for messages and the draw log.
+// One row per bank: its global, the global's name (for messages and the draw
+// log), the pack that fills it and how many pictures the game draws from it.
+struct BankRow {
+    SpriteBank* bank;
+    const char* name;
+    const char* packPath;
+    int32_t slotCount;
+};
+constexpr int BankCount = 12;
+
+// In the order the load sequence fills them; the logo, which the boot's
+// first tick loads, stands last.
+extern const std::array<BankRow, BankCount> bankTable;
+
+// The bank's row; null for a bank that is not one of the twelve.
+const BankRow* bankRowOf(const SpriteBank* bank);
+
+// The bank's global name ("mapobjBank"); "unknown" for any other bank.
 const char* bankName(const SpriteBank* bank);
 
 // Gives a decoded picture to the texture store, which owns it until the

@@ -20,10 +20,8 @@
 
 static void resetBanks()
 {
-    SpriteBank* banks[] = {&loadBank,    &cursorBank, &blackBank,  &titleBank, &gamemapBank, &girlwalkBank,
-                           &mapobjBank, &dialogBank, &standBank, &cgBank,    &optionBank,  &logoBank};
-    for (SpriteBank* bank : banks)
-        *bank = SpriteBank{};
+    for (const BankRow& row : bankTable)
+        *row.bank = SpriteBank{};
     clearTextureStore();
 }
 
