@@ -146,7 +146,7 @@ std::string saveFilePath(std::string_view gamePath)
     return resolvedSaveDirectory + "/" + realRelativePath(gamePath);
 }
 
-static bool readRealFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes)
+bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -171,12 +171,12 @@ static bool readRealFile(const std::string& path, size_t maxBytes, std::vector<u
 
 bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes)
 {
-    return readRealFile(dataFilePath(gamePath), maxBytes, bytes);
+    return readFileAt(dataFilePath(gamePath), maxBytes, bytes);
 }
 
 bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes)
 {
-    return readRealFile(saveFilePath(gamePath), maxBytes, bytes);
+    return readFileAt(saveFilePath(gamePath), maxBytes, bytes);
 }
 
 // mkdir -p for the folder of the file.
@@ -213,7 +213,11 @@ static void syncFolder(const std::string& filePath)
 
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size)
 {
-    const std::string target = saveFilePath(gamePath);
+    return replaceFileAtomically(saveFilePath(gamePath), data, size);
+}
+
+bool replaceFileAtomically(const std::string& target, const uint8_t* data, size_t size)
+{
     if (!createParentFolders(target))
         return false;
     // One fixed temporary name: a write cut short by a crash leaves at most

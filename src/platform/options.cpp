@@ -143,9 +143,11 @@ static bool takesValue(std::string_view name)
     return false;
 }
 
-bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error)
+bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error,
+                  const WindowOptions& windowDefaults)
 {
     options = RunOptions{};
+    options.window = windowDefaults;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const size_t equals = argument.find('=');

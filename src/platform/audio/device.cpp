@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -34,6 +36,7 @@ std::vector<RetiredVoice> retiredVoices;
 uint64_t passesStarted = 0;
 uint64_t passesFinished = 0;
 SDL_AudioDeviceID outputDevice = 0;
+std::atomic<bool> outputMuted = false;
 
 // Frees the retired buffers no pass can still be reading. Caller holds the lock.
 void freeFinishedRetirees(std::vector<MixerVoice*>& toDelete)
@@ -71,6 +74,8 @@ void quietAlsaErrors()
 void audioCallback(void*, Uint8* stream, int length)
 {
     runMixPass(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * DeviceChannels));
+    if (outputMuted)
+        std::memset(stream, 0, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -131,6 +136,16 @@ bool openSoundDevice()
     }
     SDL_PauseAudioDevice(outputDevice, 0);
     return true;
+}
+
+void setSoundOutputMuted(bool muted) { outputMuted = muted; }
+
+bool soundOutputMuted() { return outputMuted; }
+
+void setSoundOutputPaused(bool paused)
+{
+    if (outputDevice != 0)
+        SDL_PauseAudioDevice(outputDevice, paused ? 1 : 0);
 }
 
 void closeSoundDevice()

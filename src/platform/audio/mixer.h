@@ -60,4 +60,11 @@ void mixVoices(VoiceView* voices, size_t voiceCount, float* out, size_t frameCou
 // calls it; tests call it directly to hear what the device would).
 void runMixPass(float* out, size_t frameCount);
 
+// The window's comforts: muted, the device plays silence (the voices still
+// advance, and no volume changes); paused, it stops where it is and goes on
+// from there.
+void setSoundOutputMuted(bool muted);
+bool soundOutputMuted();
+void setSoundOutputPaused(bool paused);
+
 }  // namespace platform
