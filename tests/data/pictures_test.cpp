@@ -3,12 +3,18 @@
 // of the size it is drawn at, with transparency where it stands over others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "audio/channels.h"
+#include "frontend/options.h"
+#include "frontend/slider_layout.h"
+#include "gfx/device.h"
 #include "gfx/image_pack.h"
 #include "gfx/sprite.h"
 #include "platform/platform.h"
@@ -94,6 +100,30 @@ bool fullyOpaque(const Texture& texture)
     return true;
 }
 
+double relativeLuminance(uint32_t pixel)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = (channel & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
+}
+
+// The contrast ratio of lettering against its ground inside a box of a
+// picture: the lettering's full strokes are the brightest few pixels, the
+// ground the middle of them all.
+double letteringContrast(const Texture& texture, int left, int top, int width, int height)
+{
+    std::vector<double> luminance;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            luminance.push_back(relativeLuminance(texture.pixels[size_t(y) * texture.width + x]));
+    std::sort(luminance.begin(), luminance.end());
+    const double ground = luminance[luminance.size() / 2];
+    const double strokes = luminance[luminance.size() * 97 / 100];
+    return (strokes + 0.05) / (ground + 0.05);
+}
+
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override { resetAllRecords(); }
@@ -167,6 +197,33 @@ TEST_F(Pictures, HeroineStandsOnTheFloorLineWithHerHeadUnderTheMarker)
     }
 }
 
+TEST_F(Pictures, TitlePromptIsReadableOnItsBand)
+{
+    loadPack(packContents()[4]);
+    // "CLICK OR PRESS ENTER", centred low on the title picture.
+    EXPECT_GE(letteringContrast(*titleBank.textures[6], 355, 504, 250, 26), 4.5);
+}
+
+// The four speakers' plates: capitals at least 12 px tall, light on dark.
+TEST_F(Pictures, NamePlatesAreLargeAndHighContrast)
+{
+    loadPack(packContents()[8]);
+    for (int speaker = 1; speaker <= 4; ++speaker) {
+        SCOPED_TRACE(speaker);
+        const Texture& plate = *dialogBank.textures[speaker];
+        EXPECT_GE(letteringContrast(plate, 6, 8, 58, 28), 7.0);
+        int top = plate.height;
+        int bottom = -1;
+        for (int y = 6; y < 36; ++y)
+            for (int x = 6; x < 64; ++x)
+                if (relativeLuminance(plate.pixels[size_t(y) * plate.width + x]) > 0.4) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, 12);
+    }
+}
+
 TEST_F(Pictures, GlowFadesToNothingAtItsEdge)
 {
     loadPack(packContents()[7]);
@@ -175,6 +232,56 @@ TEST_F(Pictures, GlowFadesToNothingAtItsEdge)
     EXPECT_EQ(alphaAt(glow, glow.width / 2, 0), 0);
     EXPECT_EQ(alphaAt(glow, 0, glow.height / 2), 0);
     EXPECT_EQ(alphaAt(glow, 0, 0), 0);
+}
+
+// Columns of one back-buffer row, from x0 to x1, grouped into runs of pixels
+// brighter than black.
+std::vector<std::pair<int, int>> litRuns(int y, int x0, int x1)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x <= x1; ++x) {
+        const uint32_t pixel = gfxDevice.backBuffer[size_t(y) * BackBufferWidth + x];
+        const bool lit = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 60;
+        if (lit && !runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else if (lit)
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The options page with its knobs moved far off the screen: the track's
+// groove begins and ends under the knob's middle at volume 0 and 100 (the
+// knob's ring, 20 px across either way, covers the round ends), and its
+// ticks stand where the knob's middle is at 0, 25, 50, 75 and 100.
+TEST_F(Pictures, SliderTrackEndsAndTicksLieUnderTheKnob)
+{
+    loadPack(packContents()[11]);
+    loadPack(packContents()[7]);
+    openOptions();
+    for (int32_t& volume : audioSettings.volume)
+        volume = -1000;
+    beginFrame();
+    drawOptions();
+    const double middleAt0 = sliderKnobX(0) - 0.5;
+    const double middleAt100 = sliderKnobX(100) - 0.5;
+    for (int slider = 0; slider < 3; ++slider) {
+        SCOPED_TRACE(slider);
+        const int rowY = 160 + 100 * slider;
+        const std::vector<std::pair<int, int>> groove = litRuns(rowY, 240, 740);
+        ASSERT_EQ(groove.size(), 1u);
+        EXPECT_LE(groove[0].first, middleAt0);
+        EXPECT_GT(groove[0].first, middleAt0 - 10);
+        EXPECT_GE(groove[0].second, middleAt100);
+        EXPECT_LT(groove[0].second, middleAt100 + 10);
+        for (int tickY : {rowY - 11, rowY + 10}) {
+            const std::vector<std::pair<int, int>> ticks = litRuns(tickY, 240, 740);
+            ASSERT_EQ(ticks.size(), 5u) << "row " << tickY;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NEAR((ticks[i].first + ticks[i].second) / 2.0, sliderKnobX(25 * i) - 0.5, 1.0)
+                    << "tick " << i << " of row " << tickY;
+        }
+    }
 }
 
 TEST(PictureIcon, WindowIconInBothSizes)

@@ -4,9 +4,11 @@
 //       --variant shows the group of class "variant" with that id and hides the others
 //   artgen heroine OUTDIR            girlwalk-00.png .. girlwalk-37.png
 //   artgen glow OUT.png SIZE         the soft light added over room 0's object
+//   artgen track OUT.png             the options page's slider track
 //   artgen blank OUT.png             a 1 x 1 transparent picture for unused slots
 #include "finish.h"
 #include "heroine.h"
+#include "slider_track.h"
 #include "svg_render.h"
 
 #include <cmath>
@@ -22,6 +24,7 @@ int usage()
     std::fputs("usage: artgen svg IN.svg OUT.png WxH [--variant ID] [--grain N] [--vignette X,Y] [--seed N]\n"
                "       artgen heroine OUTDIR\n"
                "       artgen glow OUT.png SIZE\n"
+               "       artgen track OUT.png\n"
                "       artgen blank OUT.png\n",
                stderr);
     return 2;
@@ -126,6 +129,8 @@ int main(int argc, char** argv)
         return runHeroine(argv[2]);
     if (command == "glow" && argc == 4)
         return runGlow(argv[2], std::atoi(argv[3]) > 0 ? std::atoi(argv[3]) : 128);
+    if (command == "track")
+        return writeSurface(drawSliderTrack(), argv[2]) ? 0 : 1;
     if (command == "blank")
         return runBlank(argv[2]);
     return usage();

@@ -5,6 +5,7 @@
 #include "audio/channels.h"
 #include "draw/draw_helpers.h"
 #include "frontend/close_icon.h"
+#include "frontend/slider_layout.h"
 #include "gfx/device.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
@@ -13,14 +14,13 @@
 OptionsScreen optionsScreen;
 
 constexpr int32_t SliderCount = 3;
-constexpr float TrackLeft = 275;  // the knob's centre at volume 0
-constexpr float TrackSpan = 405;  // from volume 0 to volume 100
-constexpr float KnobHalfWidth = 24;
-constexpr float KnobHalfHeight = 21;
+constexpr float TrackLeft = SliderKnobZeroX;
+constexpr float TrackSpan = SliderKnobSpan;
+constexpr float KnobHalfWidth = SliderKnobWidth / 2;
+constexpr float KnobHalfHeight = SliderKnobHeight / 2;
 constexpr int32_t DragActive = 1;
 constexpr int32_t DragReleased = 2;
 
-static float knobX(int32_t volume, float zeroX) { return static_cast<float>(volume) / 100 * TrackSpan + zeroX; }
 static float knobY(int32_t slider) { return static_cast<float>(100 * slider + 163); }
 
 static bool cursorInKnobBox(float centreX, float centreY)
@@ -68,7 +68,7 @@ static void updateSlider(int32_t slider)
     int32_t& drag = optionsScreen.dragState[slider];
     int32_t& volume = audioSettings.volume[slider];
     const float y = knobY(slider);
-    if (cursorInKnobBox(knobX(volume, TrackLeft), y) && inputState.leftClick)
+    if (cursorInKnobBox(sliderKnobX(volume), y) && inputState.leftClick)
         drag = DragActive;
     if (drag == DragActive && inputState.leftButtonDown == 1) {
         volume = volumeAtCursor();
@@ -81,7 +81,7 @@ static void updateSlider(int32_t slider)
     if (drag == DragActive && inputState.leftButtonDown == 0)
         releaseSlider(slider);
     // The hover box sits one pixel left of the press box.
-    if (cursorInKnobBox(knobX(volume, TrackLeft - 1), y))
+    if (cursorInKnobBox(sliderKnobX(volume, TrackLeft - 1), y))
         optionsScreen.hoveredSlider = slider + 1;
 }
 
@@ -94,7 +94,8 @@ void updateOptions()
 
 static void drawKnob(int32_t slider, int32_t alpha)
 {
-    setQuadCentred(optionBank, knobX(audioSettings.volume[slider], TrackLeft), knobY(slider), 48, 42);
+    setQuadCentred(optionBank, sliderKnobX(audioSettings.volume[slider]), knobY(slider), SliderKnobWidth,
+                   SliderKnobHeight);
     drawAtAlpha(optionBank, 5, alpha);
 }
 
@@ -103,7 +104,7 @@ static void drawSlider(int32_t slider)
     const float rowY = static_cast<float>(160 + 100 * slider);
     setQuadCentred(optionBank, 150, rowY, 140, 50);
     drawQuad(optionBank, slider + 1);
-    setQuadCentred(optionBank, 490, rowY, 460, 40);
+    setQuadCentred(optionBank, SliderTrackCentreX, rowY, SliderTrackWidth, SliderTrackHeight);
     drawQuad(optionBank, 4);
     drawKnob(slider, optionsScreen.dragState[slider] == DragActive ? 255 : DimmedAlpha);
 }
