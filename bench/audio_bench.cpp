@@ -35,7 +35,7 @@ void MixOneCallback(benchmark::State& state)
         pcm[i] = static_cast<uint8_t>(i * 37);
     std::vector<platform::SoundBuffer> buffers;
     for (int64_t v = 0; v < state.range(0); ++v) {
-        buffers.push_back(platform::createSoundBuffer({1, 22050, 16, 2}, pcm.data(), pcm.size()));
+        buffers.push_back(platform::createSoundBuffer({1, 22050, 16, 2}, std::vector<uint8_t>(pcm), 0, pcm.size()));
         platform::setSoundBufferVolume(buffers.back(), -600);
         platform::playSoundBuffer(buffers.back(), true);
     }

@@ -36,7 +36,7 @@ static void parseScript(benchmark::State& state)
         std::string error;
         platform::headless::parseInputScript(reinterpret_cast<const uint8_t*>(text.data()), text.size(), script,
                                              error);
-        benchmark::DoNotOptimize(script.lines.data());
+        benchmark::DoNotOptimize(script.tickCount);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }

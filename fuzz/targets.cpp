@@ -80,8 +80,8 @@ bool fuzzImagePack(const uint8_t* bytes, size_t size)
     return sound;
 }
 
-// An accepted file's samples lie inside it, and what the mixer makes of
-// them is whole stereo frames within its length limit.
+// An accepted file's samples lie inside it, within the mixer's length limit,
+// and every device frame the mixer can ask for reads inside them.
 bool fuzzWave(const uint8_t* bytes, size_t size)
 {
     WaveData wave;
@@ -91,11 +91,14 @@ bool fuzzWave(const uint8_t* bytes, size_t size)
     if (!insideInput(bytes, size, wave.samples, wave.sampleBytes))
         return false;
     const platform::PcmFormat format{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
-    std::vector<int16_t> frames;
-    if (!platform::convertToDeviceFrames(format, wave.samples, wave.sampleBytes, frames))
+    platform::PcmSource source;
+    if (!platform::describePcm(format, wave.samples, wave.sampleBytes, source))
         return true;
-    return !frames.empty() && frames.size() % platform::DeviceChannels == 0 &&
-           frames.size() <= platform::LongestBufferFrames * platform::DeviceChannels;
+    if (source.deviceFrames == 0 || source.deviceFrames > platform::LongestBufferFrames)
+        return false;
+    std::vector<int16_t> frames(source.deviceFrames * platform::DeviceChannels);
+    platform::convertDeviceFrames(source, 0, source.deviceFrames, frames.data());
+    return true;
 }
 
 // Whatever a file sets, writing it and reading that back gives the same
@@ -122,7 +125,8 @@ bool fuzzInputScript(const uint8_t* bytes, size_t size)
     std::string error;
     if (!parseInputScript(bytes, size, script, error))
         return error.rfind("line ", 0) == 0;
-    for (const InputLine& line : script.lines) {
+    size_t at = 0;
+    for (InputLine line; nextScriptLine(script, at, line);) {
         bool isInput = false;
         InputLine again;
         if (!parseInputLine(formatInputLine(line), isInput, again, error) || !isInput || !sameInputLine(line, again))

@@ -152,8 +152,7 @@ void endTimedReplayWithScript(Runner& runner)
     if (!options.timedemo || options.hasTicks || options.inputPath.empty() || runner.feed.stream != nullptr)
         return;
     options.hasTicks = true;
-    for (const platform::headless::InputLine& line : runner.feed.script.lines)
-        options.ticks += line.count;
+    options.ticks = runner.feed.script.tickCount;
 }
 
 bool openStateOutput(Runner& runner)

@@ -1,5 +1,5 @@
 // Game files: data paths resolve under the data directory, save paths under
-// the save directory. Save files are replaced atomically.
+// the save directory. Only regular files are read.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -146,97 +146,59 @@ std::string saveFilePath(std::string_view gamePath)
     return resolvedSaveDirectory + "/" + realRelativePath(gamePath);
 }
 
-bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes)
+static bool failed(FileFailure* failure, bool missing, const std::string& reason)
+{
+    if (failure != nullptr)
+        *failure = FileFailure{missing, reason};
+    return false;
+}
+
+// Opens without waiting (a pipe with no writer would block the open), and
+// reads only a regular file: a pipe, a device or a folder is refused.
+bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
 {
     bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
-    bool ok = true;
-    uint8_t chunk[65536];
-    while (bytes.size() < maxBytes) {
-        const size_t wanted = std::min(sizeof chunk, maxBytes - bytes.size());
-        const ssize_t got = read(fd, chunk, wanted);
+        return failed(failure, errno == ENOENT, std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        close(fd);
+        return failed(failure, false, folder ? "a folder, not a regular file" : "not a regular file");
+    }
+    // Read straight into the vector, sized for the whole file at once (it
+    // still grows should the file grow while it is read).
+    size_t room = 65536;
+    if (info.st_size > 0)
+        room = static_cast<size_t>(info.st_size) + 1;  // one more byte sees the end without a second allocation
+    int reason = 0;
+    size_t held = 0;
+    while (held < maxBytes) {
+        if (bytes.size() == held)
+            bytes.resize(std::min(maxBytes, held + std::max(room, held)));
+        const ssize_t got = read(fd, bytes.data() + held, bytes.size() - held);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            ok = false;
+            reason = errno;
         if (got <= 0)
             break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        held += static_cast<size_t>(got);
     }
+    bytes.resize(held);
     close(fd);
-    return ok;
+    return reason == 0 || failed(failure, false, std::strerror(reason));
 }
 
-bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes)
+bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
 {
-    return readFileAt(dataFilePath(gamePath), maxBytes, bytes);
+    return readFileAt(dataFilePath(gamePath), maxBytes, bytes, failure);
 }
 
-bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes)
+bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
 {
-    return readFileAt(saveFilePath(gamePath), maxBytes, bytes);
-}
-
-// mkdir -p for the folder of the file.
-static bool createParentFolders(const std::string& filePath)
-{
-    const size_t last = filePath.rfind('/');
-    return last == std::string::npos || last == 0 || createFolders(filePath.substr(0, last));
-}
-
-static bool writeAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
-static void syncFolder(const std::string& filePath)
-{
-    const size_t last = filePath.rfind('/');
-    const std::string folder = last == std::string::npos ? std::string(".") : filePath.substr(0, last);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size)
-{
-    return replaceFileAtomically(saveFilePath(gamePath), data, size);
-}
-
-bool replaceFileAtomically(const std::string& target, const uint8_t* data, size_t size)
-{
-    if (!createParentFolders(target))
-        return false;
-    // One fixed temporary name: a write cut short by a crash leaves at most
-    // this one file behind, and the next write replaces it.
-    const std::string temporary = target + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, data, size) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        const int reason = errno;  // the caller's message names it
-        unlink(temporary.c_str());
-        errno = reason;
-        return false;
-    }
-    syncFolder(target);
-    return true;
+    return readFileAt(saveFilePath(gamePath), maxBytes, bytes, failure);
 }
 
 }  // namespace platform

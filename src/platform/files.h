@@ -1,10 +1,13 @@
-// Real files: the screenshot folder, folders made, whole files read and
-// replaced atomically, and the picture written as the window shows it.
+// Screenshots: their folder, and the picture written as the window shows it;
+// whole files written with every write checked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -16,17 +19,19 @@ std::string screenshotFolder();
 // cannot be had.
 bool createFolders(const std::string& folder);
 
-// Reads at most maxBytes of the file at a real path. False when it cannot
-// be opened or read, with errno telling why.
-bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
-
-// Replaces the file at a real path atomically (temporary file in the same
-// folder, flushed, renamed), making its folder when missing. False when it
-// could not be written, with errno telling why; the old file is untouched.
-bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size);
-
 // Writes an ARGB frame as a PNG the way the window shows it: opaque (the
 // back buffer's alpha is never shown). False on failure.
 bool writeShownPng(const std::string& path, const uint32_t* argb, int width, int height);
+
+// Creates or truncates the file at a real path and writes the bytes, checking
+// every write and the close. On failure a regular file that was begun is
+// removed (a device such as /dev/full is left), and failure says why.
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
+
+// Reads at most maxBytes of the regular file at a real path, as readDataFile.
+bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure);
+
+// Replaces the file at a real path atomically, as writeSaveFile does a save file.
+bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
 
 }  // namespace platform

@@ -1,12 +1,14 @@
-// Image files decoded from memory with SDL_image, and PNG writing.
+// Image files decoded from memory with stb_image, and PNG writing.
+#include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/platform.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,31 +25,27 @@ bool sizeIsSane(const ImageInfo& info)
            int64_t{info.width} * info.height <= MaxImagePixels;
 }
 
-// The loaded pixels as ARGB in the image. Without palette or colour key they
-// are converted straight into it, so no second surface is held while several
-// images decode at once; otherwise SDL's surface conversion turns the colour
-// key into alpha.
-bool copyAsArgb(SDL_Surface* loaded, DecodedImage& image)
+// The PNG or BMP file holds what its header promises. The reader fills
+// whatever is missing with zeros, so a cut file would otherwise decode.
+bool wholeFile(const uint8_t* bytes, size_t size, const ImageInfo& info)
 {
-    const int pitch = loaded->w * 4;
-    image.argb.resize(size_t(loaded->w) * size_t(loaded->h));
-    if (loaded->format->palette == nullptr && !SDL_HasColorKey(loaded)) {
-        SDL_LockSurface(loaded);
-        const bool converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                                                 loaded->pitch, SDL_PIXELFORMAT_ARGB8888, image.argb.data(), pitch) == 0;
-        SDL_UnlockSurface(loaded);
-        return converted;
+    return std::strcmp(info.format, "PNG") == 0 ? pngChunksInside(bytes, size) : bmpPixelsInside(bytes, size);
+}
+
+// stb's RGBA bytes into the image as ARGB words.
+void copyAsArgb(const uint8_t* rgba, DecodedImage& image)
+{
+    image.argb.resize(size_t(image.width) * size_t(image.height));
+    for (uint32_t& pixel : image.argb) {
+        pixel = uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+        rgba += 4;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr)
-        return false;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y)
-        std::memcpy(image.argb.data() + size_t(y) * argb->w,
-                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(pitch));
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return true;
+}
+
+void appendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::string*>(context);
+    out->append(static_cast<const char*>(data), size_t(size));
 }
 
 }  // namespace
@@ -58,38 +56,52 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
     ImageInfo info;
     if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) || !sizeIsSane(info))
         return false;
-    if (std::strcmp(info.format, "PNG") == 0 && !pngChunksInside(bytes, size))
-        return false;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    if (stream == nullptr)
-        return false;
-    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
-    if (loaded == nullptr)
-        return false;
-    const bool sane = loaded->w == info.width && loaded->h == info.height && copyAsArgb(loaded, image);
-    SDL_FreeSurface(loaded);
-    if (!sane) {
-        image = DecodedImage{};
+    if (std::strcmp(info.format, "PNG") != 0 && std::strcmp(info.format, "BMP") != 0) {
+        image.refusal = std::strcmp(info.format, "JPEG") == 0 ? "a JPEG picture; only PNG and BMP are decoded"
+                                                              : "a GIF picture; only PNG and BMP are decoded";
         return false;
     }
-    image.width = info.width;
-    image.height = info.height;
-    return true;
+    if (!wholeFile(bytes, size, info))
+        return false;
+    int width = 0, height = 0, channels = 0;
+    uint8_t* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+    if (rgba == nullptr) {
+        image.refusal = stbi_failure_reason();
+        return false;
+    }
+    const bool sane = width == info.width && height == info.height;
+    if (sane) {
+        image.width = width;
+        image.height = height;
+        copyAsArgb(rgba, image);
+    }
+    stbi_image_free(rgba);
+    return sane;
 }
 
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height)
 {
     if (argb == nullptr || width <= 0 || height <= 0)
         return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr)
+    std::string rgba(size_t(width) * size_t(height) * 4, '\0');
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        rgba[4 * i] = char(argb[i] >> 16);
+        rgba[4 * i + 1] = char(argb[i] >> 8);
+        rgba[4 * i + 2] = char(argb[i]);
+        rgba[4 * i + 3] = char(argb[i] >> 24);
+    }
+    std::string png;
+    if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba.data(), width * 4) == 0) {
+        warn(path + ": cannot write the PNG: the picture cannot be encoded");
         return false;
-    const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!written)
-        warn(path + ": cannot write the PNG: " + SDL_GetError());
-    return written;
+    }
+    // Written by one checked write and close; a file not written whole is removed.
+    FileFailure failure;
+    if (!writeWholeFile(path, reinterpret_cast<const uint8_t*>(png.data()), png.size(), &failure)) {
+        warn(path + ": cannot write the PNG: " + failure.reason);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

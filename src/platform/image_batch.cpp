@@ -2,12 +2,11 @@
 
 #include "platform/image_info.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -37,36 +36,24 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&images](size_t a, size_t b) { return images[a].size > images[b].size; });
-    struct Work {
-        const std::vector<EncodedImage>& images;
-        const std::vector<size_t>& order;
-        std::vector<DecodedImage>& decoded;
-        std::atomic<size_t> next{0};
-    } work{images, order, decoded};
-    const auto decodeInTurn = [](void* data) -> int {
-        Work& shared = *static_cast<Work*>(data);
-        for (size_t at = shared.next++; at < shared.order.size(); at = shared.next++) {
-            const size_t image = shared.order[at];
-            decodeImage(shared.images[image].bytes, shared.images[image].size, shared.decoded[image]);
-        }
-        return 0;
+    std::atomic<size_t> next{0};
+    const auto decodeInTurn = [&] {
+        for (size_t at = next++; at < order.size(); at = next++)
+            decodeImage(images[order[at]].bytes, images[order[at]].size, decoded[order[at]]);
     };
-    // SDL_image sets its decoders up on first use; do it here, before any
-    // thread could race to it. SDL's own threads free what SDL keeps per
-    // thread (the error text of an image that fails) when they end.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    const unsigned processors = unsigned(std::max(1, SDL_GetCPUCount()));
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::min<size_t>(count, maxThreads == 0 ? processors : maxThreads);
-    std::vector<SDL_Thread*> helpers;
+    std::vector<std::thread> helpers;
     for (size_t i = 1; i < threads; ++i) {
-        SDL_Thread* helper = SDL_CreateThread(decodeInTurn, "decode", &work);
-        if (helper == nullptr)
+        try {
+            helpers.emplace_back(decodeInTurn);
+        } catch (const std::system_error&) {
             break;  // those running, this one included, share the rest
-        helpers.push_back(helper);
+        }
     }
-    decodeInTurn(&work);
-    for (SDL_Thread* helper : helpers)
-        SDL_WaitThread(helper, nullptr);
+    decodeInTurn();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 }  // namespace

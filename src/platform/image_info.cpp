@@ -102,6 +102,22 @@ bool pngChunksInside(const uint8_t* bytes, size_t size)
     return false;
 }
 
+bool bmpPixelsInside(const uint8_t* bytes, size_t size)
+{
+    ImageInfo info;
+    if (!readImageInfo(bytes, size, info) || std::strcmp(info.format, "BMP") != 0)
+        return false;
+    const uint32_t pixelsAt = littleEndian(bytes + 10, 4);
+    const bool coreHeader = littleEndian(bytes + 14, 4) == 12;
+    if (!coreHeader && size < 34)
+        return false;
+    const uint32_t bitsPerPixel = littleEndian(bytes + (coreHeader ? 24 : 28), 2);
+    const uint32_t compression = coreHeader ? 0 : littleEndian(bytes + 30, 4);
+    const uint64_t rowBytes = (uint64_t{uint32_t(info.width)} * bitsPerPixel + 31) / 32 * 4;
+    const uint64_t pixelBytes = compression == 0 || compression == 3 ? rowBytes * uint32_t(info.height) : 1;
+    return pixelsAt <= size && pixelBytes <= size - pixelsAt;
+}
+
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 {
     info = ImageInfo{};

@@ -24,16 +24,26 @@ uint32_t tickCount();
 // "sound\\se\\1.wav", "system\\system.rec"). Data paths resolve under the data
 // directory, save paths under the save directory.
 
-// Reads at most maxBytes of a data file. False when it cannot be opened.
-bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes);
+// Why a file could not be read or written, for the message naming it.
+struct FileFailure {
+    bool missing = false;  // the file does not exist (nothing else failed)
+    std::string reason;    // what went wrong, for people
+};
 
-// Reads at most maxBytes of a save file. False when it cannot be opened.
-bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes);
+// Reads at most maxBytes of a data file. False when it cannot be read; only
+// a regular file is read (a pipe or device would block or never end).
+bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes,
+                  FileFailure* failure = nullptr);
 
-// Replaces a save file atomically (temporary file in the same folder, flushed,
-// renamed), creating its folder when missing. False when it could not be
-// written, with errno telling why; the old file is then untouched.
-bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size);
+// Reads at most maxBytes of a save file, as readDataFile.
+bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes,
+                  FileFailure* failure = nullptr);
+
+// Replaces a save file atomically (a temporary file of its own in the same
+// folder, flushed, renamed), creating its folder when missing. A save file
+// that is a link is replaced in the folder of the file it points to. False
+// when it could not be written; the old file is then untouched.
+bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, FileFailure* failure = nullptr);
 
 // The real path a game path stands for (for messages naming a file).
 std::string dataFilePath(std::string_view gamePath);
@@ -64,13 +74,15 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;  // width * height pixels, row by row, straight alpha
+    const char* refusal = nullptr;  // when the decoder refused the file: why, for the warning
 };
 
 // Decodes an image file held in memory, recognising its format by content
-// (PNG, JPEG, BMP, TGA, ...). False when it cannot be decoded.
+// (PNG, JPEG, BMP, GIF). False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
-// Writes an ARGB picture as a PNG file at a real path. False on failure.
+// Writes an ARGB picture as a PNG file at a real path. False on failure,
+// with a warning naming the file and why; no part-written file is left.
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height);
 
 // ---- Glyphs ----------------------------------------------------------------
@@ -113,8 +125,14 @@ using SoundBuffer = struct MixerVoice*;
 bool openSoundDevice();
 void closeSoundDevice();
 
-// Makes a stopped buffer at position 0 from PCM data; null on failure.
-SoundBuffer createSoundBuffer(const PcmFormat& format, const uint8_t* data, size_t size);
+// The longest sound a buffer holds, and the most PCM bytes of a format that
+// make no more than that.
+constexpr uint32_t LongestSoundSeconds = 600;
+size_t longestSoundBytes(const PcmFormat& format);
+
+// Makes a stopped buffer at position 0 from the PCM data at offset in bytes
+// (size bytes of it), taking the bytes over without copying; null on failure.
+SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& bytes, size_t offset, size_t size);
 void releaseSoundBuffer(SoundBuffer buffer);
 bool playSoundBuffer(SoundBuffer buffer, bool looping);
 void stopSoundBuffer(SoundBuffer buffer);

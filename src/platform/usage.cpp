@@ -1,5 +1,7 @@
 #include "platform/usage.h"
 
+#include <ctime>
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -18,6 +20,14 @@ double processCpuSeconds()
         return 0.0;
     const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0.0;
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 uint64_t peakResidentBytes()

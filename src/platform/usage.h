@@ -12,6 +12,10 @@ double steadySeconds();
 // User and system time of the whole process, all its threads, in seconds.
 double processCpuSeconds();
 
+// Processor time of the calling thread alone, in seconds: unlike the steady
+// clock, it does not count the time other programs held the processor.
+double threadCpuSeconds();
+
 // The most memory the process has held at once (its peak resident set).
 uint64_t peakResidentBytes();
 

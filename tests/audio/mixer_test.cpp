@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio/mixer.h"
 
@@ -9,19 +10,32 @@ using platform::VoiceView;
 
 namespace {
 
-// A stereo voice whose left and right samples are both values[i].
+// A stereo voice at the device rate whose left and right samples are both
+// values[i].
 struct TestVoice {
-    std::vector<int16_t> frames;
+    std::vector<uint8_t> pcm;
+    platform::PcmSource source;
     VoiceView view;
 
     TestVoice(const std::vector<int16_t>& values, bool playing, bool looping, float gain)
     {
-        frames.resize(values.size() * DeviceChannels);
-        for (size_t i = 0; i < frames.size(); ++i)
-            frames[i] = values[i / DeviceChannels];
-        view = {frames.data(), values.size(), 0, playing, looping, gain};
+        for (int16_t value : values)
+            for (int side = 0; side < DeviceChannels; ++side)
+                pcm.insert(pcm.end(), {uint8_t(value & 0xFF), uint8_t(uint16_t(value) >> 8)});
+        EXPECT_TRUE(platform::describePcm({2, platform::DeviceRate, 16, 4}, pcm.data(), pcm.size(), source));
+        view = {&source, values.size(), 0, playing, looping, gain};
     }
 };
+
+// Every device frame of the PCM.
+std::vector<int16_t> deviceFramesOf(const platform::PcmFormat& format, const uint8_t* bytes, size_t size)
+{
+    platform::PcmSource source;
+    EXPECT_TRUE(platform::describePcm(format, bytes, size, source));
+    std::vector<int16_t> frames(source.deviceFrames * DeviceChannels);
+    platform::convertDeviceFrames(source, 0, source.deviceFrames, frames.data());
+    return frames;
+}
 
 std::vector<float> mixLeft(std::vector<VoiceView*> voices, size_t frameCount)
 {
@@ -91,20 +105,18 @@ TEST(Mixer, StoppedVoiceIsSilentAndKeepsItsPlace)
 
 TEST(Mixer, ConvertsSourceFormatsToDeviceFrames)
 {
-    std::vector<int16_t> frames;
     // 8-bit unsigned mono at the device rate: centred and copied to both sides.
     const uint8_t bytes8[] = {128, 255, 0};
-    ASSERT_TRUE(platform::convertToDeviceFrames({1, 48000, 8, 1}, bytes8, 3, frames));
-    EXPECT_EQ(frames, (std::vector<int16_t>{0, 0, 127 * 256, 127 * 256, -32768, -32768}));
+    EXPECT_EQ(deviceFramesOf({1, 48000, 8, 1}, bytes8, 3),
+              (std::vector<int16_t>{0, 0, 127 * 256, 127 * 256, -32768, -32768}));
 
     // 16-bit stereo at half the rate: twice the frames, halfway frames interpolated.
     const uint8_t bytes16[] = {0x00, 0x10, 0x00, 0xF0, 0x00, 0x20, 0x00, 0xE0};  // (4096,-4096) (8192,-8192)
-    ASSERT_TRUE(platform::convertToDeviceFrames({2, 24000, 16, 4}, bytes16, 8, frames));
-    EXPECT_EQ(frames, (std::vector<int16_t>{4096, -4096, 6144, -6144, 8192, -8192, 8192, -8192}));
+    EXPECT_EQ(deviceFramesOf({2, 24000, 16, 4}, bytes16, 8),
+              (std::vector<int16_t>{4096, -4096, 6144, -6144, 8192, -8192, 8192, -8192}));
 
     // Only whole blocks count.
-    ASSERT_TRUE(platform::convertToDeviceFrames({2, 48000, 16, 4}, bytes16, 7, frames));
-    EXPECT_EQ(frames.size(), 2u);
+    EXPECT_EQ(deviceFramesOf({2, 48000, 16, 4}, bytes16, 7).size(), 2u);
 }
 
 TEST(Mixer, RefusesFormatsItCannotPlay)
@@ -118,8 +130,78 @@ TEST(Mixer, RefusesFormatsItCannotPlay)
         {1, 400000, 16, 2},  // rate above it
         {1, 48000, 16, 2},   // (with no data: nothing to play)
     };
-    std::vector<int16_t> frames;
+    platform::PcmSource source;
     for (size_t i = 0; i < std::size(formats); ++i)
-        EXPECT_FALSE(platform::convertToDeviceFrames(formats[i], bytes, i + 1 == std::size(formats) ? 0 : 64, frames))
-            << i;
+        EXPECT_FALSE(platform::describePcm(formats[i], bytes, i + 1 == std::size(formats) ? 0 : 64, source)) << i;
+}
+
+// What reaches the output from sources of every layout the mixer takes, at
+// rates under, at and over the device's, looping across their end, mixed in
+// passes of uneven sizes: hashed (64-bit FNV-1a of the samples' bits). The
+// hashes are those of the output when every buffer was converted whole at
+// its load, so playing converts exactly as that did.
+TEST(Mixer, EverySourceLayoutGivesTheSameOutputAsConvertingItWhole)
+{
+    const struct {
+        platform::PcmFormat format;
+        uint64_t hash;
+    } cases[] = {
+        {{1, 22050, 16, 2}, 0xfab884f521ddbda5ull},
+        {{2, 11025, 8, 2}, 0x83bc2eea3b8cb9c2ull},
+        {{2, 44100, 16, 4}, 0x068ba00483885c48ull},
+        {{1, 48000, 8, 1}, 0x31a2f928934d0eb9ull},
+        {{2, 96000, 16, 4}, 0xfce49291b146ae38ull},
+    };
+    const size_t passes[] = {1, 7, 1024, 333, 4096, 2000, 1, 5000, 1024, 999};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> pcm(size_t{c.format.blockAlign} * 3001);
+        uint32_t seed = 12345;
+        for (uint8_t& byte : pcm) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(seed >> 24);
+        }
+        platform::SoundBuffer buffer = platform::createSoundBuffer(c.format, std::vector<uint8_t>(pcm), 0, pcm.size());
+        ASSERT_NE(buffer, nullptr) << c.format.samplesPerSecond;
+        platform::setSoundBufferVolume(buffer, -600);
+        platform::playSoundBuffer(buffer, true);
+        uint64_t hash = 14695981039346656037ull;
+        for (size_t frames : passes) {
+            std::vector<float> out(frames * DeviceChannels);
+            platform::runMixPass(out.data(), frames);
+            for (float sample : out) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &sample, 4);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    hash ^= (bits >> shift) & 0xFF;
+                    hash *= 1099511628211ull;
+                }
+            }
+        }
+        platform::releaseSoundBuffer(buffer);
+        EXPECT_EQ(hash, c.hash) << c.format.channels << " channels of " << c.format.bitsPerSample << " bits at "
+                                << c.format.samplesPerSecond << " Hz";
+    }
+}
+
+// A buffer plays the bytes at its offset in the file it takes over, and
+// refuses a range that does not lie inside.
+TEST(Mixer, ABufferPlaysTheBytesAtItsOffsetInsideWhatItHolds)
+{
+    const std::vector<uint8_t> file = {'h', 'd', 'r', 128 + 64, 128 - 64, 128};
+    const platform::PcmFormat mono8{1, platform::DeviceRate, 8, 1};
+    platform::SoundBuffer buffer = platform::createSoundBuffer(mono8, std::vector<uint8_t>(file), 3, 3);
+    ASSERT_NE(buffer, nullptr);
+    platform::playSoundBuffer(buffer, false);
+    std::vector<float> out(4 * DeviceChannels);
+    platform::runMixPass(out.data(), 4);
+    EXPECT_EQ(out, (std::vector<float>{0.5f, 0.5f, -0.5f, -0.5f, 0, 0, 0, 0}));
+    platform::releaseSoundBuffer(buffer);
+
+    const struct {
+        size_t offset;
+        size_t size;
+    } outside[] = {{7, 0}, {3, 4}, {0, 7}, {1, SIZE_MAX}};
+    for (const auto& range : outside)
+        EXPECT_EQ(platform::createSoundBuffer(mono8, std::vector<uint8_t>(file), range.offset, range.size), nullptr)
+            << range.offset << " " << range.size;
 }

@@ -189,9 +189,11 @@ TEST_F(Raster, FramesClearToOpaqueBlackAndCountPresents)
     setQuadRect(blackBank, 0, 0, 10, 10);
     drawQuad(blackBank, 0);
     endFrame();
+    // The clear may wait for the frame's first draw; a frame without one
+    // still ends all black.
     beginFrame();
-    EXPECT_EQ(changedBox(), Box{});
     endFrame();
+    EXPECT_EQ(changedBox(), Box{});
     EXPECT_EQ(gfxDevice.presentCount, 2);
 }
 

@@ -202,14 +202,14 @@ std::vector<uint8_t> withClaimedSize(std::vector<uint8_t> png, uint32_t width, u
     return png;
 }
 
-// A GIF whose logical screen is 2 by 3 but whose one frame is 20000 square.
-std::vector<uint8_t> gifWithHugeFrame()
+// A GIF whose logical screen is 2 by 3 and whose one frame is side square.
+std::vector<uint8_t> gifWithFrame(uint16_t side)
 {
     std::vector<uint8_t> gif = bytesOf("GIF89a");
     for (uint16_t value : {2, 3})
         appendU16(gif, value);
     gif.insert(gif.end(), {0, 0, 0, 0x2C});
-    for (uint16_t value : {0, 0, 20000, 20000})
+    for (uint16_t value : {uint16_t{0}, uint16_t{0}, side, side})
         appendU16(gif, value);
     gif.insert(gif.end(), {0, 2, 2, 0x4C, 0x01, 0, 0x3B});
     return gif;
@@ -217,10 +217,14 @@ std::vector<uint8_t> gifWithHugeFrame()
 
 std::vector<BadFile> badPacks(const std::vector<uint8_t>& png)
 {
-    const std::vector<uint8_t> gif = gifWithHugeFrame();
+    const std::vector<uint8_t> gif = gifWithFrame(20000);
+    const std::vector<uint8_t> smallGif = gifWithFrame(2);
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 2, 0, 3, 1, 1, 0x11, 0};  // 3 by 2, grey
     const std::string length = std::to_string(png.size());
     const std::vector<uint8_t> bmp = bmpFile(3, 2, 0x336699);
     const std::string bmpLength = std::to_string(bmp.size());
+    std::vector<uint8_t> runLengthBmp = bmp;
+    runLengthBmp[30] = 1;  // the compression field: run-length coded, a kind the decoder leaves out
     std::vector<std::string> manyFields = {"130"};
     std::vector<std::vector<uint8_t>> manyImages;
     for (int i = 0; i < 130; ++i) {
@@ -244,12 +248,22 @@ std::vector<BadFile> badPacks(const std::vector<uint8_t>& png)
          "image 1 (2147483647 bytes) runs past the end"},
         {"image over 64 MiB", pack({"2", length, hugeImage}, {png}), true, "runs past the end"},
         {"count larger than the lengths present", pack({"3", length}, {png}), false, "(the header states 3 images)"},
+        {"count more than the file can hold", bytesOf("1000000 q0 q0 q"), false,
+         "the header states 1000000 images, more than a file of 15 bytes can hold"},
         {"PNG claiming 100000 by 100000 pixels", pack({"2", length, length}, {withClaimedSize(png, 100000, 100000), png}),
          true, "image 0 cannot be decoded"},
         {"GIF whose frame is larger than its screen", pack({"1", std::to_string(gif.size())}, {gif}), false,
          "image 0 cannot be decoded"},
+        {"GIF", pack({"1", std::to_string(smallGif.size())}, {smallGif}), false,
+         "image 0 (a GIF picture; only PNG and BMP are decoded) cannot be decoded"},
+        {"JPEG", pack({"1", std::to_string(jpeg.size())}, {jpeg}), false,
+         "image 0 (a JPEG picture; only PNG and BMP are decoded) cannot be decoded"},
         {"PNG cut short inside its chunks", pack({"1", std::to_string(png.size() - 20)}, {png}), false,
          "image 0 cannot be decoded"},
+        {"BMP cut short inside its pixel rows", pack({"1", std::to_string(bmp.size() - 4)}, {bmp}), false,
+         "image 0 cannot be decoded"},
+        {"run-length BMP", pack({"1", bmpLength}, {runLengthBmp}), false,
+         "image 0 (BMP type not supported: RLE) cannot be decoded"},
         {"130 images", pack(manyFields, manyImages), true, "only the first 128 are loaded"},
         {"bytes after the last image", joined(pack({"1", length}, {png}), bytesOf("trailing")), true, ""},
     };

@@ -206,9 +206,16 @@ TEST(SettingsCrash, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneThatWasW
         std::string err;
         ASSERT_EQ(waitFor(child, err), -SIGKILL) << "run " << run << " ended by itself:\n" << err;
         savedMusicVolume = expectWrittenSettings(file, run);
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            EXPECT_TRUE(entry.path().filename() == "system.rec" || entry.path().filename() == "system.rec.tmp")
+        // A kill leaves at most the one temporary of the write it cut short;
+        // the next run's first write clears it.
+        int temporaries = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            temporaries += name.starts_with("system.rec.tmp-") ? 1 : 0;
+            EXPECT_TRUE(name == "system.rec" || name.starts_with("system.rec.tmp-"))
                 << "stray file " << entry.path() << " after kill " << run;
+        }
+        EXPECT_LE(temporaries, 1) << "after kill " << run;
         if (HasFailure())
             break;
     }

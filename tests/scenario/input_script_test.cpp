@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/headless/input_script.h"
 #include "platform/keynames.h"
@@ -17,6 +18,16 @@ bool parse(const std::string& text, InputScript& script, std::string& error)
                                                 error);
 }
 
+// The input lines of a checked script, in order, as the feed meets them.
+std::vector<InputLine> linesOf(const InputScript& script)
+{
+    std::vector<InputLine> lines;
+    size_t at = 0;
+    for (InputLine line; platform::headless::nextScriptLine(script, at, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 TEST(InputScript, LinesHoldTheirKeysButtonAndCursor)
 {
     InputScript script;
@@ -26,19 +37,21 @@ TEST(InputScript, LinesHoldTheirKeysButtonAndCursor)
         << error;
     EXPECT_TRUE(script.hasSeed);
     EXPECT_EQ(script.seed, 42u);
-    ASSERT_EQ(script.lines.size(), 5u);
-    EXPECT_EQ(script.lines[0].count, 40u);
-    EXPECT_EQ(script.lines[1].keysDown[44], 1);  // Z
-    EXPECT_EQ(script.lines[2].count, 300u);
-    EXPECT_EQ(script.lines[2].keysDown[205], 1);  // RIGHT
-    EXPECT_EQ(script.lines[2].keysDown[42], 1);   // LSHIFT
-    EXPECT_TRUE(script.lines[3].leftDown);
-    EXPECT_TRUE(script.lines[3].movesCursor);
-    EXPECT_EQ(script.lines[3].cursorX, 900);
-    EXPECT_EQ(script.lines[3].cursorY, 475);
-    EXPECT_FALSE(script.lines[2].movesCursor);
-    EXPECT_EQ(script.lines[4].cursorX, -3);
-    EXPECT_EQ(script.lines[4].cursorY, -4);
+    EXPECT_EQ(script.tickCount, 344u);
+    const std::vector<InputLine> lines = linesOf(script);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].count, 40u);
+    EXPECT_EQ(lines[1].keysDown[44], 1);  // Z
+    EXPECT_EQ(lines[2].count, 300u);
+    EXPECT_EQ(lines[2].keysDown[205], 1);  // RIGHT
+    EXPECT_EQ(lines[2].keysDown[42], 1);   // LSHIFT
+    EXPECT_TRUE(lines[3].leftDown);
+    EXPECT_TRUE(lines[3].movesCursor);
+    EXPECT_EQ(lines[3].cursorX, 900);
+    EXPECT_EQ(lines[3].cursorY, 475);
+    EXPECT_FALSE(lines[2].movesCursor);
+    EXPECT_EQ(lines[4].cursorX, -3);
+    EXPECT_EQ(lines[4].cursorY, -4);
 }
 
 TEST(InputScript, MalformedLinesAreRejectedWithTheirNumber)
@@ -99,8 +112,9 @@ TEST(InputRecording, RunsMergeAndTheTextParsesBack)
     std::string error;
     ASSERT_TRUE(parse(text, script, error)) << error;
     EXPECT_EQ(script.seed, 7u);
-    ASSERT_EQ(script.lines.size(), 4u);
-    EXPECT_EQ(platform::headless::formatInputLine(script.lines[2]), "2 Z LMB @11,20");
+    const std::vector<InputLine> lines = linesOf(script);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(platform::headless::formatInputLine(lines[2]), "2 Z LMB @11,20");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 SoundSlot soundSlots[SlotCount];
 char soundFileName[256] = {};
@@ -152,9 +153,56 @@ static int32_t lowestFreeSlot()
     return -1;
 }
 
-static void warnAboutSoundFile(const char* problem)
+static void warnAboutSoundFile(const std::string& problem)
 {
     platform::warn(platform::dataFilePath(soundFileName) + ": " + problem);
+}
+
+static platform::PcmFormat pcmFormatOf(const WaveData& wave)
+{
+    return platform::PcmFormat{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
+}
+
+// The file's first WaveHeaderBytes must hold its format and the header of
+// its data chunk; of the samples, no more is read than a buffer can take.
+constexpr size_t WaveHeaderBytes = size_t{1} << 20;
+
+// Reads and parses the file named in soundFileName. False with the problem.
+static bool readWave(std::vector<uint8_t>& bytes, WaveData& wave, std::string& problem)
+{
+    platform::FileFailure failure;
+    if (!platform::readDataFile(soundFileName, WaveHeaderBytes, bytes, &failure)) {
+        problem = "cannot be read (" + failure.reason + ")";
+        return false;
+    }
+    const char* reason = "";
+    const bool headerOnly = bytes.size() == WaveHeaderBytes;
+    if (!parseWave(bytes.data(), bytes.size(), wave, reason)) {
+        problem = reason;
+        if (headerOnly)
+            problem += " in the first " + std::to_string(WaveHeaderBytes >> 20) + " MiB";
+        return false;
+    }
+    const size_t longest = platform::longestSoundBytes(pcmFormatOf(wave));
+    if (headerOnly && wave.dataCutShort) {
+        // The samples go on past the first read: read again, as far as a
+        // buffer can take and one byte more, which tells a longer sound.
+        const size_t samplesAt = static_cast<size_t>(wave.samples - bytes.data());
+        if (!platform::readDataFile(soundFileName, samplesAt + longest + 1, bytes, &failure)) {
+            problem = "cannot be read (" + failure.reason + ")";
+            return false;
+        }
+        if (!parseWave(bytes.data(), bytes.size(), wave, reason)) {
+            problem = reason;
+            return false;
+        }
+    }
+    if (wave.sampleBytes > longest) {
+        problem = "holds more than the " + std::to_string(platform::LongestSoundSeconds / 60) +
+                  " minutes a sound may last; it is not played";
+        return false;
+    }
+    return true;
 }
 
 int32_t loadSoundIntoSlot(int32_t previousSlot)
@@ -166,27 +214,24 @@ int32_t loadSoundIntoSlot(int32_t previousSlot)
         return -1;
     }
     std::vector<uint8_t> bytes;
-    if (!platform::readDataFile(soundFileName, SIZE_MAX, bytes)) {
-        warnAboutSoundFile("cannot be read");
-        return -1;
-    }
     WaveData wave;
-    const char* reason = "";
-    if (!parseWave(bytes.data(), bytes.size(), wave, reason)) {
-        warnAboutSoundFile(reason);
+    std::string problem;
+    if (!readWave(bytes, wave, problem)) {
+        warnAboutSoundFile(problem);
         return -1;
     }
     if (wave.dataCutShort)
         warnAboutSoundFile("the data chunk is cut short; playing what it holds");
-    platform::PcmFormat format{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
-    soundSlots[slot].buffer = platform::createSoundBuffer(format, wave.samples, wave.sampleBytes);
+    const size_t samplesAt = static_cast<size_t>(wave.samples - bytes.data());
+    soundSlots[slot].buffer =
+        platform::createSoundBuffer(pcmFormatOf(wave), std::move(bytes), samplesAt, wave.sampleBytes);
     if (soundSlots[slot].buffer == nullptr) {
         const std::string format = std::to_string(wave.channels) + " channels of " +
                                    std::to_string(wave.bitsPerSample) + " bits in blocks of " +
                                    std::to_string(wave.blockAlign) + " bytes at " +
                                    std::to_string(wave.samplesPerSecond) + " Hz";
         warnAboutSoundFile(wave.sampleBytes < wave.blockAlign ? "the data chunk holds no whole sample"
-                                                              : ("the sound format (" + format + ") cannot be played").c_str());
+                                                              : "the sound format (" + format + ") cannot be played");
         return -1;
     }
     soundSlots[slot].inUse = 1;

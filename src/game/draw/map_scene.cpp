@@ -34,7 +34,7 @@ static void drawBackground()
 // which is lit.
 static void drawStruggleArrows()
 {
-    if (gameState.grabState <= 0 || gameState.catchCount >= 3)
+    if (gameState.grabState <= GrabFree || gameState.catchCount >= 3)
         return;
     const int32_t phase = gameState.struggle.flag;
     if (phase != 0 && phase != 1)
@@ -84,7 +84,7 @@ static void drawDialogueLayer()
 
 static void drawRoomBanner()
 {
-    if (gameState.room != 0 || (gameState.mapPhase != 3 && gameState.mapPhase != 4))
+    if (gameState.room != 0 || (gameState.mapPhase != MapPhaseBannerIn && gameState.mapPhase != MapPhaseBannerOut))
         return;
     const Actor& banner = gameState.banner;
     drawFullScreenAtAlpha(blackBank, 0, banner.alpha);

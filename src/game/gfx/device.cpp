@@ -1,6 +1,7 @@
 #include "gfx/device.h"
 
 #include "audio/sound.h"
+#include "gfx/frame_memory.h"
 #include "gfx/raster.h"
 #include "gfx/text.h"
 #include "input/input.h"
@@ -74,6 +75,7 @@ void applyRenderState()
 
 void createTextFont()
 {
+    forgetLastFrame();  // the texts of the last frame were drawn with the old face
     textFont.height = 20;
     textFont.width = 10;
     textFont.weight = 700;
@@ -83,6 +85,7 @@ void createTextFont()
 
 static void releaseTextFont()
 {
+    forgetLastFrame();
     if (textFont.created)
         platform::closeTextFace();
     textFont.created = false;
@@ -107,16 +110,19 @@ void releaseGraphics()
     releaseTextFont();
 }
 
+// A frame that repeats the last one's draws is neither cleared, drawn nor
+// shown again (frame_memory.h); it still counts as presented.
 void beginFrame()
 {
-    uint32_t* pixels = backBufferPixels();
-    std::fill(pixels, pixels + size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
+    if (!startFrameDraws())
+        clearBackBuffer();
     gfxDevice.sceneOpen = true;
 }
 
 void endFrame()
 {
     gfxDevice.sceneOpen = false;
-    platform::presentFrame(backBufferPixels(), BackBufferWidth, BackBufferHeight);
+    if (!finishFrameDraws())
+        platform::presentFrame(backBufferPixels(), BackBufferWidth, BackBufferHeight);
     ++gfxDevice.presentCount;
 }

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int BackBufferWidth = 959;
-constexpr int BackBufferHeight = 539;
+#include "platform/back_buffer.h"
 
 // Format values kept as the presentation record names them.
 constexpr uint32_t FormatUnknown = 0;

@@ -21,8 +21,10 @@ constexpr unsigned PackDecodeThreads = 4;
 void loadImagePack(std::string_view gamePath, SpriteBank& bank)
 {
     std::vector<uint8_t> bytes;
-    if (!platform::readDataFile(gamePath, PackBufferSize, bytes)) {
-        platform::warn(platform::dataFilePath(gamePath) + ": image pack cannot be opened; its pictures stay empty");
+    platform::FileFailure failure;
+    if (!platform::readDataFile(gamePath, PackBufferSize, bytes, &failure)) {
+        platform::warn(platform::dataFilePath(gamePath) + ": image pack cannot be read (" + failure.reason +
+                       "); its pictures stay empty");
         return;
     }
     loadImagePackBytes(bytes.data(), bytes.size(), platform::dataFilePath(gamePath), bank);
@@ -35,7 +37,7 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
     for (const PackEntry& entry : layout.images)
         encoded.push_back(platform::EncodedImage{bytes + entry.offset, entry.length});
     std::vector<platform::DecodedImage> decoded = platform::decodeImages(encoded, PackPixelBudget, PackDecodeThreads);
-    std::vector<size_t> undecoded;
+    std::string undecoded;  // the slots left empty, with the decoder's reason when it gave one
     std::string faults = layout.fault;
     for (size_t slot = 0; slot < decoded.size(); ++slot) {
         platform::DecodedImage& image = decoded[slot];
@@ -43,18 +45,15 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
         bank.textures[slot] =
             image.width > 0 ? storeTexture(Texture{image.width, image.height, std::move(image.argb)}) : nullptr;
         if (layout.images[slot].length > 0 && bank.textures[slot] == nullptr)
-            undecoded.push_back(slot);
+            undecoded += (undecoded.empty() ? "" : ", ") + std::to_string(slot) +
+                         (image.refusal != nullptr ? std::string(" (") + image.refusal + ")" : "");
     }
     if (decoded.size() < layout.images.size())
         faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed ") +
                   std::to_string(PackPixelBudget) + " pixels; image " + std::to_string(decoded.size()) +
                   " and those after it are not decoded";
-    if (!undecoded.empty()) {
-        std::string list;
-        for (size_t slot : undecoded)
-            list += (list.empty() ? "" : ", ") + std::to_string(slot);
-        faults += (faults.empty() ? "" : "; ") + std::string("image ") + list + " cannot be decoded";
-    }
+    if (!undecoded.empty())
+        faults += (faults.empty() ? "" : "; ") + std::string("image ") + undecoded + " cannot be decoded";
     if (!faults.empty())
         platform::warn(std::string(name) + ": malformed image pack: " + faults);
 }

@@ -20,16 +20,17 @@ bool isBlank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 FieldRead readField(const uint8_t* bytes, size_t size, size_t pos, int index)
 {
     FieldRead field;
-    const std::string where = "header field " + std::to_string(index);
+    // Named only on a fault: a header may hold millions of sound fields.
+    const auto where = [index] { return "header field " + std::to_string(index); };
     size_t end = pos;
     while (end < size && bytes[end] != 'q' && end - pos <= FieldBufferSize)
         ++end;
     if (end - pos > FieldBufferSize) {
-        field.fault = where + " is longer than " + std::to_string(FieldBufferSize) + " bytes";
+        field.fault = where() + " is longer than " + std::to_string(FieldBufferSize) + " bytes";
         return field;
     }
     if (end == size) {
-        field.fault = where + " has no closing \"q\"";
+        field.fault = where() + " has no closing \"q\"";
         return field;
     }
     size_t at = pos;
@@ -43,12 +44,12 @@ FieldRead readField(const uint8_t* bytes, size_t size, size_t pos, int index)
     for (; at < end && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
         value = value * 10 + (bytes[at] - '0');
         if (value > std::numeric_limits<int32_t>::max()) {
-            field.fault = where + " is out of range";
+            field.fault = where() + " is out of range";
             return field;
         }
     }
     if (at == digits) {
-        field.fault = where + " has no number";
+        field.fault = where() + " has no number";
         return field;
     }
     field.ok = true;
@@ -72,6 +73,15 @@ PackLayout readPackLayout(const uint8_t* bytes, size_t size)
         return layout;
     }
     layout.count = static_cast<int32_t>(field.value);
+    // A length takes two bytes at least ("0q"): a count that the rest of the
+    // file cannot hold is refused before anything is read or kept for it.
+    if (layout.count > 0 && static_cast<size_t>(layout.count) > (size - field.next) / 2) {
+        layout.fault = "the header states " + std::to_string(layout.count) + " images, more than a file of " +
+                       std::to_string(size) + " bytes can hold";
+        return layout;
+    }
+    // Only the lengths of the images that are loaded are kept; the others
+    // are read to find where the images start.
     std::vector<int64_t> lengths;
     for (int32_t i = 0; i < layout.count; ++i) {
         field = readField(bytes, size, field.next, i + 1);
@@ -83,10 +93,11 @@ PackLayout readPackLayout(const uint8_t* bytes, size_t size)
             layout.fault = "image " + std::to_string(i) + " has a negative length";
             return layout;
         }
-        lengths.push_back(field.value);
+        if (i < MaxPackImages)
+            lengths.push_back(field.value);
     }
     size_t offset = layout.count > 0 ? field.next : 0;
-    for (size_t j = 0; j < lengths.size() && j < static_cast<size_t>(MaxPackImages); ++j) {
+    for (size_t j = 0; j < lengths.size(); ++j) {
         const size_t length = static_cast<size_t>(lengths[j]);
         if (length > size - offset) {
             layout.fault = "image " + std::to_string(j) + " (" + std::to_string(length) +
@@ -101,8 +112,8 @@ PackLayout readPackLayout(const uint8_t* bytes, size_t size)
         layout.images.push_back(entry);
         offset += length;
     }
-    if (lengths.size() > static_cast<size_t>(MaxPackImages))
-        layout.fault = std::to_string(lengths.size()) + " images; only the first " + std::to_string(MaxPackImages) +
+    if (layout.count > MaxPackImages)
+        layout.fault = std::to_string(layout.count) + " images; only the first " + std::to_string(MaxPackImages) +
                        " are loaded";
     return layout;
 }

@@ -1,6 +1,7 @@
 #include "gfx/raster.h"
 
 #include "gfx/device.h"
+#include "gfx/frame_memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,12 +118,30 @@ void drawSolid(uint32_t colour, Span columns, Span rows, uint32_t vertexAlpha, b
 
 uint32_t* backBufferPixels()
 {
-    if (gfxDevice.backBuffer.size() != size_t{BackBufferWidth} * BackBufferHeight)
+    if (gfxDevice.backBuffer.size() != size_t{BackBufferWidth} * BackBufferHeight) {
         gfxDevice.backBuffer.assign(size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
+        forgetLastFrame();
+    }
     return gfxDevice.backBuffer.data();
 }
 
+void clearBackBuffer()
+{
+    uint32_t* pixels = backBufferPixels();
+    std::fill(pixels, pixels + size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
+}
+
 void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
+{
+    FrameDraw draw;
+    draw.texture = &texture;
+    draw.quad = quad;
+    draw.mode = mode;
+    if (!repeatsLastFrame(draw))
+        rasteriseQuadNow(quad, texture, mode);
+}
+
+void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
 {
     const QuadVertex& topLeft = quad[0];
     const float x0 = topLeft.x, x1 = quad[1].x, y0 = topLeft.y, y1 = quad[2].y;

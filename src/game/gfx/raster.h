@@ -14,6 +14,11 @@ enum class BlendMode { InvSrcAlpha, DestAlpha };
 
 // The back buffer, sized on first use.
 uint32_t* backBufferPixels();
+// Fills the back buffer with opaque black.
+void clearBackBuffer();
 
-// Draws the quad with the texture into the back buffer.
+// Draws the quad with the texture into the back buffer, unless it repeats the
+// last frame's draw (see frame_memory.h).
 void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
+// Draws it into the back buffer at once.
+void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);

@@ -1,6 +1,7 @@
 #include "gfx/sprite.h"
 
 #include "gfx/device.h"
+#include "gfx/frame_memory.h"
 #include "gfx/raster.h"
 
 #include <algorithm>
@@ -109,7 +110,11 @@ const Texture* storeTexture(Texture&& texture)
     return textureStore.back().get();
 }
 
-void clearTextureStore() { textureStore.clear(); }
+void clearTextureStore()
+{
+    forgetLastFrame();  // before its textures go
+    textureStore.clear();
+}
 
 size_t storedTextureBytes()
 {

@@ -3,6 +3,7 @@
 #include "gfx/text.h"
 
 #include "gfx/device.h"
+#include "gfx/frame_memory.h"
 #include "gfx/raster.h"
 #include "gfx/sprite.h"
 #include "platform/platform.h"
@@ -99,14 +100,23 @@ std::vector<Line> layoutLines(const std::u32string& chars, int width, bool wordB
     return lines;
 }
 
-void logText(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
+// The units drawText draws: up to the terminator, at most count of them when
+// count is not negative.
+std::u16string drawnUnits(const char16_t* text, int32_t count)
+{
+    std::u16string units;
+    for (int32_t i = 0; text[i] != 0 && (count < 0 || i < count); ++i)
+        units.push_back(text[i]);
+    return units;
+}
+
+void logText(const std::u16string& units, const TextRect& rect, uint32_t format, uint32_t colour)
 {
     if (drawLog == nullptr)
         return;
     DrawRecord record;
     record.text = true;
-    for (int32_t i = 0; text[i] != 0 && (count < 0 || i < count); ++i)
-        record.drawnText.push_back(text[i]);
+    record.drawnText = units;
     record.rect = rect;
     record.format = format;
     record.colour = colour;
@@ -143,7 +153,18 @@ void drawText(const char16_t* text, int32_t count, const TextRect& rect, uint32_
 {
     if (text == nullptr)
         return;
-    logText(text, count, rect, format, colour);
+    FrameDraw draw;
+    draw.text = drawnUnits(text, count);
+    draw.rect = rect;
+    draw.format = format;
+    draw.colour = colour;
+    logText(draw.text, rect, format, colour);
+    if (!repeatsLastFrame(draw))
+        drawTextNow(draw.text.c_str(), static_cast<int32_t>(draw.text.size()), rect, format, colour);
+}
+
+void drawTextNow(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
+{
     if (!textFont.created || count == 0)
         return;
     const std::u32string chars = leadingCharacters(text, count);

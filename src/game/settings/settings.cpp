@@ -1,7 +1,6 @@
 #include "settings/settings.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -131,8 +130,16 @@ void readSettings()
 {
     // One byte more than the file holds tells a longer file from a whole one.
     std::vector<uint8_t> bytes;
-    if (!platform::readSaveFile(SettingsPath, SettingsFileSize + 1, bytes))
+    platform::FileFailure failure;
+    if (!platform::readSaveFile(SettingsPath, SettingsFileSize + 1, bytes, &failure)) {
+        // Only a missing file means "no settings": any other may hold the
+        // player's volumes and marks, so nothing of this run replaces it.
+        settingsWriteState.keepUnreadFile = !failure.missing;
+        if (!failure.missing)
+            platform::warn(platform::saveFilePath(SettingsPath) + ": the settings cannot be read (" + failure.reason +
+                           "); the defaults are used and the file is not replaced during this run");
         return;
+    }
     const std::string faults = decodeSettings(bytes.data(), bytes.size());
     if (!faults.empty())
         platform::warn(platform::saveFilePath(SettingsPath) + ": malformed settings file (" + faults +
@@ -141,12 +148,15 @@ void readSettings()
 
 void writeSettings()
 {
+    if (settingsWriteState.keepUnreadFile)
+        return;
     uint8_t image[SettingsFileSize];
     encodeSettings(image);
-    bool written = platform::writeSaveFile(SettingsPath, image, SettingsFileSize);
+    platform::FileFailure failure;
+    const bool written = platform::writeSaveFile(SettingsPath, image, SettingsFileSize, &failure);
     // One warning per run of failures, not one per tick of a dragged slider.
     if (!written && !settingsWriteState.failing)
-        platform::warn(platform::saveFilePath(SettingsPath) + ": the settings could not be saved (" +
-                       std::strerror(errno) + "); the old file is kept");
+        platform::warn(platform::saveFilePath(SettingsPath) + ": the settings could not be saved (" + failure.reason +
+                       "); the old file is kept");
     settingsWriteState.failing = !written;
 }

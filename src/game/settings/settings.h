@@ -20,9 +20,11 @@ constexpr const char* SettingsPath = "system\\system.rec";
 // No character the writer uses maps to a zero byte.
 constexpr uint8_t SettingsByteOffset = 0x3C;
 
-// Whether the last write failed, so a failing disk warns once, not per write.
+// Whether the last write failed, so a failing disk warns once, not per write;
+// and whether the file is there but could not be read, so that it is kept.
 struct SettingsWriteState {
     bool failing = false;
+    bool keepUnreadFile = false;
 };
 
 extern SettingsWriteState settingsWriteState;

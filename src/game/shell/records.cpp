@@ -10,6 +10,7 @@
 #include "frontend/title.h"
 #include "gfx/blend.h"
 #include "gfx/device.h"
+#include "gfx/frame_memory.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "settings/settings.h"
@@ -48,6 +49,7 @@ void resetAllRecords()
     gfxDevice.presentCount = 0;
     blendPath = fastestBlendPath();
     resetBanks();
+    frameMemory = FrameMemory{};
     resetSound();
     progressMarks = ProgressMarks{};
     settingsWriteState = SettingsWriteState{};

@@ -9,8 +9,6 @@ constexpr SceneId SceneBoot = 0;
 constexpr SceneId SceneTitle = 1;
 constexpr SceneId SceneGame = 2;
 
-constexpr int32_t ClientWidth = 959;
-constexpr int32_t ClientHeight = 539;
 constexpr int32_t FrameInterval = 15;  // milliseconds per tick
 
 extern SceneId currentScene;     // SceneBoot at program start

@@ -19,6 +19,7 @@ Spread spreadOf(std::vector<double> values)
 void beginTimedTick(TickTiming& timing)
 {
     timing.tickStart = platform::steadySeconds();
+    timing.tickCpuStart = platform::threadCpuSeconds();
     if (timing.ticks == 0)
         timing.runStart = timing.tickStart;
     timing.bootTick = currentScene == SceneBoot;
@@ -40,6 +41,7 @@ void endTimedTick(TickTiming& timing)
     }
     timing.tickSeconds.push_back(end - timing.tickStart);
     timing.startSeconds.push_back(timing.tickStart);
+    timing.cpuSeconds.push_back(platform::threadCpuSeconds() - timing.tickCpuStart);
 }
 
 namespace {
@@ -49,6 +51,17 @@ void addLine(std::string& report, const char* name, const char* format, double v
     char text[96];
     std::snprintf(text, sizeof text, format, value);
     report += std::string("timedemo ") + name + " " + text + "\n";
+}
+
+// NAME_ms and NAME_at: the largest of the times of the ticks after the boot,
+// and the tick it was.
+void addLongest(std::string& report, const std::string& name, const std::vector<double>& seconds, uint64_t bootTicks)
+{
+    const auto longest = std::max_element(seconds.begin(), seconds.end());
+    if (longest == seconds.end())
+        return;
+    addLine(report, (name + "_ms").c_str(), "%.3f", *longest * 1000);
+    addLine(report, (name + "_at").c_str(), "%.0f", double(bootTicks + (longest - seconds.begin()) + 1));
 }
 
 }  // namespace
@@ -69,11 +82,14 @@ std::string timedemoReport(const TickTiming& timing)
     const Spread ticks = spreadOf(timing.tickSeconds);
     addLine(report, "tick_median_ms", "%.3f", ticks.median * 1000);
     addLine(report, "tick_p99_ms", "%.3f", ticks.p99 * 1000);
-    const auto longest = std::max_element(timing.tickSeconds.begin(), timing.tickSeconds.end());
-    if (longest != timing.tickSeconds.end()) {
-        addLine(report, "tick_longest_ms", "%.3f", *longest * 1000);
-        addLine(report, "tick_longest_at", "%.0f", double(timing.bootTicks + (longest - timing.tickSeconds.begin()) + 1));
-    }
+    addLongest(report, "tick_longest", timing.tickSeconds, timing.bootTicks);
+    // The same by the game thread's processor time, which a busy machine's
+    // other programs do not lengthen.
+    const Spread work = spreadOf(timing.cpuSeconds);
+    addLine(report, "tick_cpu_median_ms", "%.3f", work.median * 1000);
+    addLongest(report, "tick_cpu_longest", timing.cpuSeconds, timing.bootTicks);
+    addLine(report, "ticks_cpu_over_1ms", "%.0f",
+            double(std::count_if(timing.cpuSeconds.begin(), timing.cpuSeconds.end(), [](double t) { return t > 0.001; })));
 
     std::vector<double> intervals;
     for (size_t i = 1; i < timing.startSeconds.size(); ++i)

@@ -14,9 +14,11 @@ struct TickTiming {
     double loadSeconds = 0.0;          // the boot's last tick, which loads every pack
     std::vector<double> tickSeconds;   // each tick after the boot: how long it took
     std::vector<double> startSeconds;  // and when it began
+    std::vector<double> cpuSeconds;    // and the processor time its thread spent on it
     double cpuAfterBoot = 0.0;         // process time when the first of them began
     double cpuAtEnd = 0.0;
     double tickStart = 0.0;            // of the tick running
+    double tickCpuStart = 0.0;
     bool bootTick = false;             // the tick running belongs to the boot scene
 };
 

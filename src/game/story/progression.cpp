@@ -10,10 +10,10 @@ struct Door {
 
 // Chapter 1: one door per room leads on, the others lead back to room 0.
 static const Door chapterOneDoors[] = {
-    {0, 2, 1},                          // the right edge of room 0
-    {1, 5, 0}, {1, 6, 2}, {1, 7, 0},
-    {2, 8, 0}, {2, 9, 0}, {2, 10, 3},
-    {3, 11, 0}, {3, 12, 0}, {3, 13, 0},
+    {0, MapPhaseLeaveRoomZero, 1},
+    {1, MapPhaseRoomOneDoors, 0},   {1, MapPhaseRoomOneDoors + 1, 2},   {1, MapPhaseRoomOneDoors + 2, 0},
+    {2, MapPhaseRoomTwoDoors, 0},   {2, MapPhaseRoomTwoDoors + 1, 0},   {2, MapPhaseRoomTwoDoors + 2, 3},
+    {3, MapPhaseRoomThreeDoors, 0}, {3, MapPhaseRoomThreeDoors + 1, 0}, {3, MapPhaseRoomThreeDoors + 2, 0},
 };
 
 void advanceStory()
@@ -24,7 +24,7 @@ void advanceStory()
         if (door.room != gameState.room || door.phase != gameState.mapPhase)
             continue;
         gameState.room = door.nextRoom;
-        gameState.mapPhase = 0;
+        gameState.mapPhase = MapPhaseFadeIn;
         playerState.body.x = 80.0f;
         playerState.picture = 0;
         playerState.body.frame = 0;

@@ -18,7 +18,7 @@ static void fadeIn()
     gameState.fadeAlpha -= 10;
     if (gameState.fadeAlpha <= 0) {
         gameState.fadeAlpha = 0;
-        gameState.mapPhase = 1;
+        gameState.mapPhase = MapPhasePlay;
     }
 }
 
@@ -45,7 +45,7 @@ static void bannerIn()
     banner.alpha = 200;
     banner.x = 50.0f;
     if (actionFlags.confirmPressed)
-        gameState.mapPhase = 4;
+        gameState.mapPhase = MapPhaseBannerOut;
 }
 
 static void bannerOut()
@@ -57,7 +57,7 @@ static void bannerOut()
     }
     banner.alpha = 0;
     banner.x = 10.0f;
-    gameState.mapPhase = 1;
+    gameState.mapPhase = MapPhasePlay;
 }
 
 static void openGameOver()
@@ -110,27 +110,30 @@ static void freePlay()
     fadeInCatchIcons();
 }
 
+static bool leadsToAnotherRoom(int32_t phase)
+{
+    return phase == MapPhaseLeaveRoomZero || (phase >= MapPhaseRoomOneDoors && phase < MapPhaseRoomThreeDoors + 3);
+}
+
 void updateMap()
 {
-    switch (gameState.mapPhase) {
-    case 0: fadeIn(); break;
-    case 1:
+    const int32_t phase = gameState.mapPhase;
+    if (phase == MapPhaseFadeIn) {
+        fadeIn();
+    } else if (phase == MapPhasePlay) {
         if (gameState.dialogueActive == 1)
             updateTypewriter();
         else
             freePlay();
-        break;
-    case 2:
-    case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+    } else if (leadsToAnotherRoom(phase)) {
         if (fadeOutReachesBlack(18))
             advanceStory();
-        break;
-    case 3: bannerIn(); break;
-    case 4: bannerOut(); break;
-    case 15:
+    } else if (phase == MapPhaseBannerIn) {
+        bannerIn();
+    } else if (phase == MapPhaseBannerOut) {
+        bannerOut();
+    } else if (phase == MapPhaseGameOverFade) {
         if (fadeOutReachesBlack(10) && (gameState.room == 2 || gameState.room == 3))
             openGameOver();
-        break;
-    default: break;
     }
 }

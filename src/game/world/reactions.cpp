@@ -36,7 +36,7 @@ static bool reactDoor(int row, int phase)
 void reactRoomZero()
 {
     if (confirmed(0)) {
-        gameState.mapPhase = 3;
+        gameState.mapPhase = MapPhaseBannerIn;
         gameState.banner.timer = 3;
         standStill();
     }
@@ -47,20 +47,20 @@ void reactRoomZero()
     }
     if (playerState.body.x >= 1360.0f && actionFlags.rightHeld && playerState.facingLeft == 0) {
         standStill();
-        gameState.mapPhase = 2;
+        gameState.mapPhase = MapPhaseLeaveRoomZero;
     }
 }
 
 void reactRoomOneDoors()
 {
     for (int door = 0; door < 3; ++door)
-        reactDoor(2 + door, 5 + door);
+        reactDoor(2 + door, MapPhaseRoomOneDoors + door);
 }
 
 void reactRoomTwoDoors()
 {
     for (int door = 0; door < 3; ++door)
-        if (reactDoor(5 + door, 8 + door))
+        if (reactDoor(5 + door, MapPhaseRoomTwoDoors + door))
             resetApparitionA();
 }
 
@@ -73,13 +73,13 @@ void reactRoomThreeDoors()
             startScriptLine(ScriptRowClosing);
             standStill();
         } else if (hotspots[11].state == 0) {
-            gameState.mapPhase = 11;
+            gameState.mapPhase = MapPhaseRoomThreeDoors;
         }
         hotspots[8].active = 0;
         resetApparitionA();
     }
     for (int door = 1; door < 3; ++door)
-        if (reactDoor(8 + door, 11 + door))
+        if (reactDoor(8 + door, MapPhaseRoomThreeDoors + door))
             resetApparitionA();
 }
 

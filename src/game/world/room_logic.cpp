@@ -17,13 +17,13 @@ struct Seizure {
     int32_t grabState;
 };
 
-static const Seizure seizureByA = {455.0f, 605.0f, 526.0f, 46.0f, 1};
-static const Seizure seizureByB = {1025.0f, 1175.0f, 1102.0f, 622.0f, 2};
+static const Seizure seizureByA = {455.0f, 605.0f, 526.0f, 46.0f, GrabByApparitionA};
+static const Seizure seizureByB = {1025.0f, 1175.0f, 1102.0f, 622.0f, GrabByApparitionB};
 
 static void seize(const Seizure& by)
 {
     gameState.grabState = by.grabState;
-    playerState.motion = 3;
+    playerState.motion = MotionCaught;
     playerState.body.x = by.heldX;
     gameState.scrollX = by.heldScrollX;
     playerState.body.frame = 0;
@@ -44,12 +44,12 @@ static void trySeize(const Seizure& by, const Actor& apparition)
 
 static void pursue()
 {
-    if (gameState.grabState == 0) {
+    if (gameState.grabState == GrabFree) {
         blinkApparitions();
         trySeize(seizureByA, gameState.apparitionA);
         trySeize(seizureByB, gameState.apparitionB);
     }
-    if (gameState.grabState > 0 && gameState.catchCount < 3)
+    if (gameState.grabState > GrabFree && gameState.catchCount < 3)
         updateStruggle();
 }
 
@@ -78,16 +78,16 @@ void updateChapterOneRoom()
 void pulseGlow()
 {
     Actor& glow = gameState.glow;
-    if (glow.mode == 0) {
+    if (glow.mode == GlowDimming) {
         if (glow.timer <= -40) {
-            glow.mode = 1;
+            glow.mode = GlowBrightening;
             return;
         }
         glow.timer -= 1;
         glow.alpha = glow.alpha - 5 < 0 ? 0 : glow.alpha - 5;
     } else {
         if (glow.timer >= 0) {
-            glow.mode = 0;
+            glow.mode = GlowDimming;
             return;
         }
         glow.timer += 1;
@@ -98,7 +98,7 @@ void pulseGlow()
 // Appears over 17 ticks, can seize for 200, vanishes over 17, stays away 200.
 static void blinkApparition(Actor& apparition)
 {
-    if (apparition.timer == 0) {
+    if (apparition.timer == ApparitionAppearing) {
         apparition.alpha += 15;
         if (apparition.alpha < 255)
             return;
@@ -106,18 +106,18 @@ static void blinkApparition(Actor& apparition)
         apparition.flag = 1;
         apparition.mode += 1;
         if (apparition.mode >= 200) {
-            apparition.timer = 1;
+            apparition.timer = ApparitionVanishing;
             apparition.flag = 0;
             apparition.mode = 0;
         }
-    } else if (apparition.timer == 1) {
+    } else if (apparition.timer == ApparitionVanishing) {
         apparition.alpha -= 15;
         if (apparition.alpha > 0)
             return;
         apparition.alpha = 0;
         apparition.mode += 1;
         if (apparition.mode >= 200) {
-            apparition.timer = 0;
+            apparition.timer = ApparitionAppearing;
             apparition.mode = 0;
         }
     }
@@ -129,8 +129,8 @@ void blinkApparitions()
     blinkApparition(gameState.apparitionB);
 }
 
-// Starts an apparition's cycle again in the given direction (0 appearing,
-// 1 vanishing) from the given alpha.
+// Starts an apparition's cycle again in the given direction from the given
+// alpha.
 static void restartCycle(Actor& apparition, int32_t direction, int32_t alpha)
 {
     apparition.alpha = alpha;
@@ -141,7 +141,7 @@ static void restartCycle(Actor& apparition, int32_t direction, int32_t alpha)
 
 void resetApparitionA()
 {
-    restartCycle(gameState.apparitionA, 0, 0);
+    restartCycle(gameState.apparitionA, ApparitionAppearing, 0);
     gameState.apparitionA.frameTicks = 0;
 }
 
@@ -164,9 +164,9 @@ static void countPress(int32_t nextSide)
     gameState.struggle.timer = nextSide;
 }
 
-// Presses are counted in `frameTicks`; `timer` is the side expected next
-// (0 either, 1 left, 2 right). A held key counts once per turn, so only
-// alternating presses add up to the 21 that free her.
+// Presses are counted in `frameTicks`; `timer` is the side expected next.
+// A held key counts once per turn, so only alternating presses add up to
+// the 21 that free her.
 void updateStruggle()
 {
     Actor& s = gameState.struggle;
@@ -175,18 +175,18 @@ void updateStruggle()
         s.mode = 0;
         s.flag = s.flag == 0 ? 1 : 0;
     }
-    if (s.timer == 0) {
+    if (s.timer == StruggleEitherSide) {
         if (actionFlags.leftHeld)
-            countPress(1);
+            countPress(StruggleLeftNext);
         if (actionFlags.rightHeld)
-            countPress(2);
+            countPress(StruggleRightNext);
         return;
     }
-    if (s.timer != 1 && s.timer != 2)
+    if (s.timer != StruggleLeftNext && s.timer != StruggleRightNext)
         return;
-    const bool expectedHeld = s.timer == 1 ? actionFlags.leftHeld : actionFlags.rightHeld;
+    const bool expectedHeld = s.timer == StruggleLeftNext ? actionFlags.leftHeld : actionFlags.rightHeld;
     if (expectedHeld)
-        countPress(s.timer == 1 ? 2 : 1);
+        countPress(s.timer == StruggleLeftNext ? StruggleRightNext : StruggleLeftNext);
     if (s.frameTicks > 20)
         releaseHeroine();
 }
@@ -194,7 +194,7 @@ void updateStruggle()
 void releaseHeroine()
 {
     Actor& body = playerState.body;
-    playerState.motion = 0;
+    playerState.motion = MotionIdle;
     body.frame = 0;
     body.frameTicks = 0;
     playerState.picture = 0;
@@ -202,11 +202,11 @@ void releaseHeroine()
     body.mode = 0;
     body.flag = 0;
     // The apparition that held her starts vanishing at once.
-    if (gameState.grabState == 1)
-        restartCycle(gameState.apparitionA, 1, 255);
-    else if (gameState.grabState == 2)
-        restartCycle(gameState.apparitionB, 1, 255);
+    if (gameState.grabState == GrabByApparitionA)
+        restartCycle(gameState.apparitionA, ApparitionVanishing, 255);
+    else if (gameState.grabState == GrabByApparitionB)
+        restartCycle(gameState.apparitionB, ApparitionVanishing, 255);
     gameState.struggle.frameTicks = 0;
-    gameState.struggle.timer = 0;
-    gameState.grabState = 0;
+    gameState.struggle.timer = StruggleEitherSide;
+    gameState.grabState = GrabFree;
 }

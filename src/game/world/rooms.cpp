@@ -21,7 +21,7 @@ static const AnimationStep caughtStage2[] = {{22, 10}, {23, 10}, {24, 10}};
 static const AnimationStep caughtStage3[] = {{25, 10}, {25, 10}, {26, 10}, {27, 10}, {28, 10}};
 static const AnimationStep caughtStage4[] = {{29, 10}, {30, 10}, {31, 10}};
 static const AnimationStep caughtStage5[] = {{32, 10}, {33, 10}, {34, 10}, {35, 10}, {36, 10}, {37, 10}};
-const AnimationTable caughtAnimation[6] = {
+const AnimationTable caughtAnimation[CaughtStageCount] = {
     {caughtStage0, 4}, {caughtStage1, 4}, {caughtStage2, 3},
     {caughtStage3, 5}, {caughtStage4, 3}, {caughtStage5, 6},
 };

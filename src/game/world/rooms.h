@@ -26,7 +26,8 @@ struct AnimationTable {
 
 extern const AnimationTable walkAnimation;
 extern const AnimationTable downAnimation;
-extern const AnimationTable caughtAnimation[6];  // by stage
+constexpr int32_t CaughtStageCount = 6;  // PlayerState body.timer while caught: 0 to 5, then 6 at the end
+extern const AnimationTable caughtAnimation[CaughtStageCount];  // by stage
 
 void stepAnimationLooping(Actor& actor, int32_t lastStep);
 bool stepAnimationHolding(Actor& actor, int32_t lastStep);

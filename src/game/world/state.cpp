@@ -15,7 +15,7 @@ PlayerState playerState;
 // and then given their non-zero slots.
 static void resetSharedFields(GameState& game)
 {
-    game.mapPhase = 0;
+    game.mapPhase = MapPhaseFadeIn;
     game.scrollX = 0.0f;
     game.textRect = TextRect{};
     game.scriptLine = 0;
@@ -35,7 +35,7 @@ static void resetSharedFields(GameState& game)
     game.apparitionB = Actor{};
     game.apparitionB.alpha = 150;
     game.apparitionB.timer = 1;
-    game.grabState = 0;
+    game.grabState = GrabFree;
     game.ghost = Actor{};
     game.ghost.velocity = 1.0f;
     game.menuPage = 0;
@@ -63,7 +63,7 @@ void resetPlayer()
     playerState.body.x = 80.0f;
     playerState.body.speed = 2.0f;
     playerState.picture = 0;
-    playerState.motion = 0;
+    playerState.motion = MotionIdle;
     playerState.facingLeft = 0;
 }
 

@@ -19,6 +19,23 @@ struct Actor {
     int32_t flag = 0;
 };
 
+// GameState.mapPhase: play, the timed transitions around it and the fades
+// out of a room, one phase per door so the story knows where it leads.
+constexpr int32_t MapPhaseFadeIn = 0;
+constexpr int32_t MapPhasePlay = 1;
+constexpr int32_t MapPhaseLeaveRoomZero = 2;   // past the right edge of room 0
+constexpr int32_t MapPhaseBannerIn = 3;
+constexpr int32_t MapPhaseBannerOut = 4;
+constexpr int32_t MapPhaseRoomOneDoors = 5;    // 5 to 7: the doors of room 1, left to right
+constexpr int32_t MapPhaseRoomTwoDoors = 8;    // 8 to 10
+constexpr int32_t MapPhaseRoomThreeDoors = 11; // 11 to 13
+constexpr int32_t MapPhaseGameOverFade = 15;
+
+// GameState.grabState: who holds the heroine.
+constexpr int32_t GrabFree = 0;
+constexpr int32_t GrabByApparitionA = 1;
+constexpr int32_t GrabByApparitionB = 2;
+
 struct GameState {
     int32_t fadeAlpha = 0;
     int32_t mapPhase = 0;
@@ -47,9 +64,15 @@ struct GameState {
 struct PlayerState {
     Actor body;
     int32_t picture = 0;
-    int32_t motion = 0;  // 0 idle, 1 walking, 2 down pose, 3 caught
+    int32_t motion = 0;  // MotionIdle, MotionWalking, MotionDownPose or MotionCaught
     uint8_t facingLeft = 0;
 };
+
+// PlayerState.motion.
+constexpr int32_t MotionIdle = 0;
+constexpr int32_t MotionWalking = 1;
+constexpr int32_t MotionDownPose = 2;
+constexpr int32_t MotionCaught = 3;
 
 extern GameState gameState;
 extern PlayerState playerState;

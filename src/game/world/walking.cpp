@@ -85,7 +85,7 @@ static void moveRight(float width)
 
 static void stand()
 {
-    playerState.motion = 0;
+    playerState.motion = MotionIdle;
     playerState.body.frame = 0;
     playerState.picture = 0;
 }
@@ -94,10 +94,10 @@ static void updateIdle()
 {
     if (actionFlags.downHeld) {
         playerState.body.frame = 0;
-        playerState.motion = 2;
+        playerState.motion = MotionDownPose;
     } else if (actionFlags.leftHeld || actionFlags.rightHeld) {
         playerState.body.frame = 0;
-        playerState.motion = 1;
+        playerState.motion = MotionWalking;
     }
 }
 
@@ -114,7 +114,7 @@ static void updateWalk()
     }
     if (actionFlags.downHeld) {
         playerState.body.frame = 0;
-        playerState.motion = 2;
+        playerState.motion = MotionDownPose;
     } else if (!actionFlags.leftHeld && !actionFlags.rightHeld) {
         stand();
     }
@@ -162,31 +162,41 @@ static bool playCaughtOnce(int32_t stage, int32_t voicePicture)
     return ended;
 }
 
+// The stages of the caught animation, by body.timer: the even ones loop
+// until five rounds add a catch, the odd ones play once through.
+struct CaughtStage {
+    bool looping;
+    int32_t countedStep;   // looping: the step whose first tick counts a round
+    int32_t voicePicture;  // the picture whose first tick may bring a cry
+};
+static const CaughtStage caughtStages[CaughtStageCount] = {
+    {true, 3, 16}, {false, 0, 20}, {true, 2, 23}, {false, 0, 28}, {true, 2, 31}, {false, 0, NoVoice},
+};
+
 static void updateCaught()
 {
-    switch (playerState.body.timer) {
-    case 0: playCaughtLoop(0, 3, 16); break;
-    case 1: playCaughtOnce(1, 20); break;
-    case 2: playCaughtLoop(2, 2, 23); break;
-    case 3: playCaughtOnce(3, 28); break;
-    case 4: playCaughtLoop(4, 2, 31); break;
-    case 5:
-        if (playCaughtOnce(5, NoVoice) && gameState.catchCount >= 3) {
-            gameState.catchCount = 3;
-            gameState.mapPhase = 15;
-        }
-        break;
-    default: break;  // stage 6: the last picture stays while the game-over fade runs
+    const int32_t stage = playerState.body.timer;
+    if (stage < 0 || stage >= CaughtStageCount)
+        return;  // past the last stage its last picture stays while the game-over fade runs
+    const CaughtStage& row = caughtStages[stage];
+    if (row.looping) {
+        playCaughtLoop(stage, row.countedStep, row.voicePicture);
+        return;
+    }
+    const bool ended = playCaughtOnce(stage, row.voicePicture);
+    if (ended && stage == CaughtStageCount - 1 && gameState.catchCount >= 3) {
+        gameState.catchCount = 3;
+        gameState.mapPhase = MapPhaseGameOverFade;
     }
 }
 
 void updateWalking()
 {
     switch (playerState.motion) {
-    case 0: updateIdle(); break;
-    case 1: updateWalk(); break;
-    case 2: updateDownPose(); break;
-    case 3: updateCaught(); break;
+    case MotionIdle: updateIdle(); break;
+    case MotionWalking: updateWalk(); break;
+    case MotionDownPose: updateDownPose(); break;
+    case MotionCaught: updateCaught(); break;
     default: break;
     }
 }

@@ -92,7 +92,7 @@ void runMixPass(float* out, size_t frameCount)
             if (voice == nullptr || !voice->playing)
                 continue;
             taken[count] = {voice, voice->serial};
-            views[count] = {voice->frames.data(), voice->frameCount, voice->position,
+            views[count] = {&voice->source, voice->frameCount, voice->position,
                             voice->playing, voice->looping, voice->gain};
             ++count;
         }
@@ -164,14 +164,18 @@ void closeSoundDevice()
     deleteVoices(toDelete);
 }
 
-SoundBuffer createSoundBuffer(const PcmFormat& format, const uint8_t* data, size_t size)
+SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& bytes, size_t offset, size_t size)
 {
+    if (offset > bytes.size() || size > bytes.size() - offset)
+        return nullptr;
+    // The bytes are only kept here; the conversion happens as they play.
     auto* voice = new MixerVoice;
-    if (!convertToDeviceFrames(format, data, size, voice->frames)) {
+    voice->pcm = std::move(bytes);
+    if (!describePcm(format, voice->pcm.data() + offset, size, voice->source)) {
         delete voice;
         return nullptr;
     }
-    voice->frameCount = voice->frames.size() / DeviceChannels;
+    voice->frameCount = voice->source.deviceFrames;
     std::vector<MixerVoice*> toDelete;
     bool placed = false;
     {

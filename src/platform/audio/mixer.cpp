@@ -28,33 +28,48 @@ static bool supportedFormat(const PcmFormat& format)
            format.samplesPerSecond >= LowestBufferRate && format.samplesPerSecond <= HighestBufferRate;
 }
 
-bool convertToDeviceFrames(const PcmFormat& format, const uint8_t* data, size_t size, std::vector<int16_t>& frames)
+size_t longestSoundBytes(const PcmFormat& format)
+{
+    if (format.samplesPerSecond == 0)
+        return 0;
+    const uint64_t frames = ((LongestBufferFrames + 1) * format.samplesPerSecond - 1) / DeviceRate;
+    return static_cast<size_t>(frames * format.blockAlign);
+}
+
+bool describePcm(const PcmFormat& format, const uint8_t* data, size_t size, PcmSource& source)
 {
     if (!supportedFormat(format))
         return false;
-    uint64_t sourceFrames = size / format.blockAlign;
-    uint64_t deviceFrames = sourceFrames * DeviceRate / format.samplesPerSecond;
+    const uint64_t sourceFrames = size / format.blockAlign;
+    const uint64_t deviceFrames = sourceFrames * DeviceRate / format.samplesPerSecond;
     if (sourceFrames == 0 || deviceFrames == 0 || deviceFrames > LongestBufferFrames)
         return false;
-    frames.assign(deviceFrames * DeviceChannels, 0);
-    int right = format.channels == 2 ? 1 : 0;
-    // The source position of each output frame in 32.32 fixed point: the
-    // frame index above, a 16-bit weight towards the next frame below.
-    const uint64_t step = (uint64_t{format.samplesPerSecond} << 32) / DeviceRate;
-    uint64_t position = 0;
-    for (uint64_t out = 0; out < deviceFrames; ++out, position += step) {
-        uint64_t at = position >> 32;
-        int64_t weight = static_cast<int64_t>((position >> 16) & 0xFFFF);
-        const uint8_t* here = data + at * format.blockAlign;
-        const uint8_t* there = data + std::min(at + 1, sourceFrames - 1) * format.blockAlign;
+    source.format = format;
+    source.blocks = data;
+    source.sourceFrames = sourceFrames;
+    source.step = (uint64_t{format.samplesPerSecond} << 32) / DeviceRate;
+    source.deviceFrames = static_cast<size_t>(deviceFrames);
+    return true;
+}
+
+void convertDeviceFrames(const PcmSource& source, size_t first, size_t count, int16_t* frames)
+{
+    const PcmFormat& format = source.format;
+    const int right = format.channels == 2 ? 1 : 0;
+    // The frame index above the point, a 16-bit weight towards the next frame below.
+    uint64_t position = first * source.step;
+    for (size_t out = 0; out < count; ++out, position += source.step) {
+        const uint64_t at = position >> 32;
+        const int64_t weight = static_cast<int64_t>((position >> 16) & 0xFFFF);
+        const uint8_t* here = source.blocks + at * format.blockAlign;
+        const uint8_t* there = source.blocks + std::min(at + 1, source.sourceFrames - 1) * format.blockAlign;
         for (int channel = 0; channel < DeviceChannels; ++channel) {
-            int source = channel == 0 ? 0 : right;
-            int64_t a = sourceSample(format, here, source);
-            int64_t b = sourceSample(format, there, source);
+            const int from = channel == 0 ? 0 : right;
+            const int64_t a = sourceSample(format, here, from);
+            const int64_t b = sourceSample(format, there, from);
             frames[out * DeviceChannels + channel] = static_cast<int16_t>(a + (((b - a) * weight) >> 16));
         }
     }
-    return true;
 }
 
 // Adds one voice into out, advancing it.
@@ -62,11 +77,13 @@ static void mixVoice(VoiceView& voice, float* out, size_t frameCount)
 {
     if (voice.frameCount == 0)
         voice.playing = false;
-    float scale = voice.gain / 32768.0f;
+    const float scale = voice.gain / 32768.0f;
+    constexpr size_t ConvertedFrames = 256;  // converted at a time, on the stack
+    int16_t from[ConvertedFrames * DeviceChannels];
     size_t written = 0;
     while (voice.playing && written < frameCount) {
-        size_t run = std::min(frameCount - written, voice.frameCount - voice.position);
-        const int16_t* from = voice.frames + voice.position * DeviceChannels;
+        const size_t run = std::min({frameCount - written, voice.frameCount - voice.position, ConvertedFrames});
+        convertDeviceFrames(*voice.source, voice.position, run, from);
         float* to = out + written * DeviceChannels;
         for (size_t i = 0; i < run * DeviceChannels; ++i)
             to[i] += from[i] * scale;

@@ -1,5 +1,8 @@
 #include "platform/headless/input_feed.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,19 +18,24 @@ bool loadInputFile(const std::string& path, InputFeed& feed, std::string& error)
         error = path + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
+    // Read straight into the script's text, sized up front when the file
+    // says how long it is, so the file is held once.
+    std::string& text = feed.script.text;
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
+        text.reserve(std::min(static_cast<size_t>(info.st_size), MaxScriptBytes + 1));
+    char chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MaxScriptBytes)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    while (text.size() <= MaxScriptBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed || bytes.size() > MaxScriptBytes) {
+    if (failed || text.size() > MaxScriptBytes) {
         error = path + (failed ? ": cannot be read" : ": larger than 256 MiB");
         return false;
     }
     std::string why;
-    if (!parseInputScript(bytes.data(), bytes.size(), feed.script, why)) {
+    if (!checkInputScript(feed.script, why)) {
         error = path + ": " + why;
         return false;
     }
@@ -90,9 +98,8 @@ bool nextTickInput(InputFeed& feed, PolledInput& input, std::string& error)
         if (feed.stream != nullptr) {
             if (!readStreamInput(feed, gotLine, error))
                 return false;
-        } else if (feed.nextLine < feed.script.lines.size()) {
-            feed.current = feed.script.lines[feed.nextLine++];
-            gotLine = true;
+        } else {
+            gotLine = nextScriptLine(feed.script, feed.scriptAt, feed.current);
         }
         if (!gotLine) {
             feed.current = InputLine{};  // after the last line nothing is held

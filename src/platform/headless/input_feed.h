@@ -12,7 +12,7 @@ namespace platform::headless {
 
 struct InputFeed {
     InputScript script;          // a file's lines
-    size_t nextLine = 0;
+    size_t scriptAt = 0;         // where in its text the next line starts
     std::FILE* stream = nullptr; // set for lockstep
     int streamLineNumber = 0;
     bool streamEnded = false;

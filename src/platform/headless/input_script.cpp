@@ -8,20 +8,17 @@ namespace platform::headless {
 
 static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-static std::vector<std::string_view> splitTokens(std::string_view text)
+// The next blank-separated token from at on, which moves past it; empty at
+// the end. Lines are parsed without allocating: a script is parsed twice,
+// once when it is checked and once as it plays.
+static std::string_view nextToken(std::string_view text, size_t& at)
 {
-    std::vector<std::string_view> tokens;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSpace(text[i]))
-            ++i;
-        const size_t start = i;
-        while (i < text.size() && !isSpace(text[i]))
-            ++i;
-        if (i > start)
-            tokens.push_back(text.substr(start, i - start));
-    }
-    return tokens;
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    const size_t start = at;
+    while (at < text.size() && !isSpace(text[at]))
+        ++at;
+    return text.substr(start, at - start);
 }
 
 // Decimal digits only, at most limit.
@@ -70,18 +67,18 @@ bool parseInputLine(std::string_view text, bool& isInput, InputLine& line, std::
 {
     line = InputLine{};
     isInput = false;
-    const size_t hash = text.find('#');
-    const std::vector<std::string_view> tokens = splitTokens(text.substr(0, hash));
-    if (tokens.empty())
+    const std::string_view input = text.substr(0, text.find('#'));
+    size_t at = 0;
+    const std::string_view first = nextToken(input, at);
+    if (first.empty())
         return true;
     uint64_t count = 0;
-    if (!parseUnsigned(tokens[0], UINT32_MAX, count)) {
-        error = "the tick count " + quoted(tokens[0]) + " is not a whole number from 0 to 4294967295";
+    if (!parseUnsigned(first, UINT32_MAX, count)) {
+        error = "the tick count " + quoted(first) + " is not a whole number from 0 to 4294967295";
         return false;
     }
     line.count = static_cast<uint32_t>(count);
-    for (size_t i = 1; i < tokens.size(); ++i) {
-        const std::string_view token = tokens[i];
+    for (std::string_view token = nextToken(input, at); !token.empty(); token = nextToken(input, at)) {
         const int code = token[0] == '@' ? -1 : keyCodeForName(token);
         if (token[0] == '@') {
             if (!parseCursor(token, line)) {
@@ -104,30 +101,40 @@ bool parseInputLine(std::string_view text, bool& isInput, InputLine& line, std::
 
 bool parseSeedComment(std::string_view text, uint32_t& seed)
 {
-    const std::vector<std::string_view> tokens = splitTokens(text);
-    std::vector<std::string_view> words;
-    if (tokens.size() == 3 && tokens[0] == "#" && tokens[1] == "seed")
-        words = {tokens[2]};
-    else if (tokens.size() == 2 && tokens[0] == "#seed")
-        words = {tokens[1]};
+    size_t at = 0;
+    const std::string_view first = nextToken(text, at);
+    std::string_view number;
+    if (first == "#" && nextToken(text, at) == "seed")
+        number = nextToken(text, at);
+    else if (first == "#seed")
+        number = nextToken(text, at);
     uint64_t value = 0;
-    if (words.empty() || !parseUnsigned(words[0], UINT32_MAX, value))
+    if (number.empty() || !nextToken(text, at).empty() || !parseUnsigned(number, UINT32_MAX, value))
         return false;
     seed = static_cast<uint32_t>(value);
     return true;
 }
 
-bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, std::string& error)
+// The line of text that starts at offset at, without its line break; at
+// moves to the start of the next.
+static std::string_view takeLine(std::string_view text, size_t& at)
 {
-    script = InputScript{};
-    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view lineText = text.substr(start, end - start);
-        start = end + 1;
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos)
+        end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end < text.size() ? end + 1 : end;
+    return line;
+}
+
+bool checkInputScript(InputScript& script, std::string& error)
+{
+    script.hasSeed = false;
+    script.tickCount = 0;
+    const std::string_view text = script.text;
+    size_t at = 0;
+    for (int number = 1; at < text.size(); ++number) {
+        const std::string_view lineText = takeLine(text, at);
         if (lineText.find('\0') != std::string_view::npos) {
             error = "line " + std::to_string(number) + ": holds a zero byte";
             return false;
@@ -143,10 +150,28 @@ bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, st
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
-        if (isInput)
-            script.lines.push_back(line);
+        script.tickCount += isInput ? line.count : 0;
     }
     return true;
+}
+
+bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, std::string& error)
+{
+    script = InputScript{};
+    script.text.assign(reinterpret_cast<const char*>(bytes), size);
+    return checkInputScript(script, error);
+}
+
+bool nextScriptLine(const InputScript& script, size_t& at, InputLine& line)
+{
+    // The script was checked: every line parses, and the seed line is a comment.
+    while (at < script.text.size()) {
+        bool isInput = false;
+        std::string unused;
+        if (parseInputLine(takeLine(script.text, at), isInput, line, unused) && isInput)
+            return true;
+    }
+    return false;
 }
 
 std::string formatInputLine(const InputLine& line)

@@ -24,10 +24,15 @@ struct InputLine {
     int32_t cursorY = 0;
 };
 
+// A whole script, checked. Its text is kept as it was read and each input
+// line is parsed again when the feed comes to it, so a script holds little
+// more memory than its file (a parsed line is 270 bytes, most script lines
+// a few).
 struct InputScript {
     bool hasSeed = false;
     uint32_t seed = 0;
-    std::vector<InputLine> lines;
+    std::string text;
+    uint64_t tickCount = 0;  // the ticks all its lines hold together
 };
 
 // One line without its line break. isInput is false for blank and comment
@@ -37,8 +42,16 @@ bool parseInputLine(std::string_view text, bool& isInput, InputLine& line, std::
 // "# seed N" (any spacing): true with the seed.
 bool parseSeedComment(std::string_view text, uint32_t& seed);
 
-// A whole script. False with error "line N: ..." at the first bad line.
+// Checks every line of script.text and sets the seed and the tick count.
+// False with error "line N: ..." at the first bad line.
+bool checkInputScript(InputScript& script, std::string& error);
+
+// A whole script from bytes: the text taken, then checked.
 bool parseInputScript(const uint8_t* bytes, size_t size, InputScript& script, std::string& error);
+
+// The next input line of a checked script from offset at on, which moves
+// past it. False after the last.
+bool nextScriptLine(const InputScript& script, size_t& at, InputLine& line);
 
 // A line back in the script's format: "3 Z LMB @10,20".
 std::string formatInputLine(const InputLine& line);

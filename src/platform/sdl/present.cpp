@@ -17,7 +17,7 @@ bool openVsyncRenderer()
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (windowRecord.renderer != nullptr)
         windowRecord.texture = SDL_CreateTexture(windowRecord.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
+                                                 SDL_TEXTUREACCESS_STREAMING, BackBufferWidth, BackBufferHeight);
     if (windowRecord.texture == nullptr) {
         warn(std::string("window: --vsync needs an accelerated renderer, showing without it: ") + SDL_GetError());
         closeRenderer();
@@ -41,35 +41,32 @@ void closeRenderer()
 
 namespace {
 
-// True when the frame is already on screen in an undisturbed window; else
-// keeps it as the frame on screen.
-bool alreadyShown(const uint32_t* argb)
+// Keeps the frame as the one the window is to show; true while the window
+// does not show it yet (a new frame, or a window disturbed since).
+bool needsShowing(const uint32_t* argb)
 {
-    const size_t pixelCount = size_t{PictureWidth} * PictureHeight;
-    if (!windowRecord.repaint && windowRecord.shownFrame.size() == pixelCount &&
-        std::memcmp(windowRecord.shownFrame.data(), argb, pixelCount * 4) == 0)
-        return true;
-    windowRecord.shownFrame.assign(argb, argb + pixelCount);
-    windowRecord.repaint = false;
-    return false;
+    const size_t pixelCount = size_t{BackBufferWidth} * BackBufferHeight;
+    std::vector<uint32_t>& kept = windowRecord.shownFrame;
+    if (argb != kept.data() && (kept.size() != pixelCount || std::memcmp(kept.data(), argb, pixelCount * 4) != 0)) {
+        kept.assign(argb, argb + pixelCount);
+        windowRecord.repaint = true;
+    }
+    return windowRecord.repaint;
 }
 
 // The renderer's present waits for the display's next refresh. A tick that
 // started late shows nothing, so the waits never push the ticks off their
-// 15 ms schedule; the next frame on time is shown instead.
+// 15 ms schedule; the frame waits for the next tick on time.
 void presentWithRenderer(const uint32_t* argb)
 {
-    if (!windowRecord.tickOnTime) {
-        windowRecord.repaint = true;
+    if (!needsShowing(argb) || !windowRecord.tickOnTime)
         return;
-    }
-    if (alreadyShown(argb))
-        return;
+    windowRecord.repaint = false;
     SDL_Renderer* renderer = windowRecord.renderer;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const ViewRect view = viewRect(outputWidth, outputHeight, PictureWidth, PictureHeight, windowRecord.scaleMode);
-    SDL_UpdateTexture(windowRecord.texture, nullptr, argb, PictureWidth * 4);
+    const ViewRect view = viewRect(outputWidth, outputHeight, BackBufferWidth, BackBufferHeight, windowRecord.scaleMode);
+    SDL_UpdateTexture(windowRecord.texture, nullptr, argb, BackBufferWidth * 4);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const SDL_Rect place{view.x, view.y, view.width, view.height};
@@ -93,13 +90,14 @@ void fillBars(SDL_Surface* target, const ViewRect& view)
 void presentToSurface(const uint32_t* argb)
 {
     SDL_Surface* target = SDL_GetWindowSurface(windowRecord.window);
-    if (target == nullptr || target->format->BytesPerPixel != 4 || alreadyShown(argb))
+    if (target == nullptr || target->format->BytesPerPixel != 4 || !needsShowing(argb))
         return;
-    const ViewRect view = viewRect(target->w, target->h, PictureWidth, PictureHeight, windowRecord.scaleMode);
+    windowRecord.repaint = false;
+    const ViewRect view = viewRect(target->w, target->h, BackBufferWidth, BackBufferHeight, windowRecord.scaleMode);
     fillBars(target, view);
-    if (!windowRecord.linearFilter && (view.width != PictureWidth || view.height != PictureHeight)) {
+    if (!windowRecord.linearFilter && (view.width != BackBufferWidth || view.height != BackBufferHeight)) {
         if (SDL_LockSurface(target) == 0) {
-            stretchNearest(argb, PictureWidth, PictureHeight, static_cast<uint32_t*>(target->pixels),
+            stretchNearest(argb, BackBufferWidth, BackBufferHeight, static_cast<uint32_t*>(target->pixels),
                            target->pitch / 4, view);
             SDL_UnlockSurface(target);
         }
@@ -107,14 +105,14 @@ void presentToSurface(const uint32_t* argb)
         return;
     }
     // The frame's bytes read in the window's own 32-bit format (the alpha byte is not shown).
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), PictureWidth,
-                                                            PictureHeight, 32, PictureWidth * 4,
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), BackBufferWidth,
+                                                            BackBufferHeight, 32, BackBufferWidth * 4,
                                                             target->format->format);
     if (frame == nullptr)
         return;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_Rect place{view.x, view.y, view.width, view.height};
-    if (view.width == PictureWidth && view.height == PictureHeight)
+    if (view.width == BackBufferWidth && view.height == BackBufferHeight)
         SDL_BlitSurface(frame, nullptr, target, &place);
     else
         SDL_SoftStretchLinear(frame, nullptr, target, &place);
@@ -128,10 +126,12 @@ namespace sdl {
 
 void presentFrame(const uint32_t* argb, int width, int height)
 {
-    if (windowRecord.window == nullptr || width != PictureWidth || height != PictureHeight)
+    if (windowRecord.window == nullptr || width != BackBufferWidth || height != BackBufferHeight)
         return;
-    // Nobody sees a minimised or hidden window: no work until it shows again.
+    // Nobody sees a minimised or hidden window: the frame is only kept, to be
+    // shown when the window shows again.
     if ((SDL_GetWindowFlags(windowRecord.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+        needsShowing(argb);
         windowRecord.repaint = true;
         return;
     }
@@ -146,5 +146,11 @@ void presentFrame(const uint32_t* argb, int width, int height)
 bool presentationWasReset() { return false; }
 
 }  // namespace sdl
+
+void showAgainIfDisturbed()
+{
+    if (windowRecord.repaint && !windowRecord.shownFrame.empty())
+        sdl::presentFrame(windowRecord.shownFrame.data(), BackBufferWidth, BackBufferHeight);
+}
 
 }  // namespace platform

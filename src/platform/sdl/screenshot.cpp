@@ -41,7 +41,7 @@ std::string freshScreenshotPath(const std::string& folder)
 void saveScreenshot()
 {
     const std::vector<uint32_t>& frame = windowRecord.shownFrame;
-    if (frame.size() != size_t{PictureWidth} * PictureHeight)
+    if (frame.size() != size_t{BackBufferWidth} * BackBufferHeight)
         return;  // nothing shown yet
     const std::string folder = screenshotFolder();
     if (!createFolders(folder)) {
@@ -49,7 +49,7 @@ void saveScreenshot()
         return;
     }
     const std::string path = freshScreenshotPath(folder);
-    if (writeShownPng(path, frame.data(), PictureWidth, PictureHeight))
+    if (writeShownPng(path, frame.data(), BackBufferWidth, BackBufferHeight))
         warn("screenshot saved as " + path);
     else
         warn("the screenshot was not saved");

@@ -244,6 +244,7 @@ void runWindowed(const std::function<void()>& tick)
         }
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
         tick();
+        showAgainIfDisturbed();
         // Ticks are due on whole periods. When some have passed unrun, the latest
         // of them runs at once and the others are dropped, not made up.
         const auto now = std::chrono::steady_clock::now();
@@ -290,7 +291,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
         SDL_GetRendererOutputSize(windowRecord.renderer, &geometry.outputWidth, &geometry.outputHeight);
     else
         SDL_GetWindowSizeInPixels(windowRecord.window, &geometry.outputWidth, &geometry.outputHeight);
-    const PicturePoint point = cursorInPicture(geometry, PictureWidth, PictureHeight, x, y);
+    const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
     leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped;

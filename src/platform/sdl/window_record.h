@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/back_buffer.h"
 #include "platform/config.h"
 #include "platform/sdl/view.h"
 
 namespace platform {
-
-constexpr int PictureWidth = 959;
-constexpr int PictureHeight = 539;
 
 struct WindowRecord {
     SDL_Window* window = nullptr;
@@ -27,15 +25,15 @@ struct WindowRecord {
     bool repaint = true;               // the window needs the picture again
     bool tickOnTime = true;            // with --vsync: this tick's frame may wait for the display
     bool fullscreen = false;
-    int windowedWidth = PictureWidth;  // the window's size before full screen, restored after it
-    int windowedHeight = PictureHeight;
+    int windowedWidth = BackBufferWidth;  // the window's size before full screen, restored after it
+    int windowedHeight = BackBufferHeight;
     bool windowedMaximised = false;
     int swallowedScancode = -1;        // the Enter of Alt+Enter, kept from the game until released
     // Keys and the left button that went down since the last poll: a tap
     // shorter than a tick still reads as down once, so it is not lost.
     std::array<bool, SDL_NUM_SCANCODES> tappedScancodes = {};
     bool leftTapped = false;
-    std::vector<uint32_t> shownFrame;  // the frame on screen, to skip showing it again
+    std::vector<uint32_t> shownFrame;  // the last frame the game presented, for showing it again
     KeyBindings bindings = defaultKeyBindings();  // from gloamhall.ini
     bool pauseOnFocusLoss = false;
     bool pausedForFocus = false;       // no tick runs and the sound waits
@@ -58,6 +56,10 @@ bool pausedForFocus();
 
 // The window's size (before full screen, when in it) into gloamhall.ini.
 void rememberClosingWindowSize();
+
+// Shows the last presented frame again when the window was disturbed since:
+// the game does not present a frame that repeats the last one.
+void showAgainIfDisturbed();
 
 // Writes the frame on screen as a PNG into the screenshot folder and says
 // where on standard error.

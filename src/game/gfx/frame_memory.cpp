@@ -1,0 +1,92 @@
+#include "gfx/frame_memory.h"
+
+#include "gfx/text.h"
+
+#include <cstring>
+
+FrameMemory frameMemory;
+
+namespace {
+
+bool sameDraw(const FrameDraw& a, const FrameDraw& b)
+{
+    return a.texture == b.texture && std::memcmp(a.quad.data(), b.quad.data(), sizeof(a.quad)) == 0 &&
+           a.mode == b.mode && a.text == b.text && std::memcmp(&a.rect, &b.rect, sizeof(a.rect)) == 0 &&
+           a.format == b.format && a.colour == b.colour;
+}
+
+void drawNow(const FrameDraw& draw)
+{
+    if (draw.texture != nullptr)
+        rasteriseQuadNow(draw.quad, *draw.texture, draw.mode);
+    else
+        drawTextNow(draw.text.c_str(), static_cast<int32_t>(draw.text.size()), draw.rect, draw.format, draw.colour);
+}
+
+// The open frame departs from the last one: clear and draw what it has
+// drawn so far, from here on drawing as it goes.
+void catchUp()
+{
+    frameMemory.repeating = false;
+    frameMemory.holdsShown = false;
+    clearBackBuffer();
+    for (const FrameDraw& draw : frameMemory.current)
+        drawNow(draw);
+}
+
+}  // namespace
+
+bool startFrameDraws()
+{
+    backBufferPixels();  // a buffer sized anew forgets the last frame
+    frameMemory.current.clear();
+    frameMemory.currentWhole = true;
+    frameMemory.repeating = frameMemory.holdsShown;
+    return frameMemory.repeating;
+}
+
+bool repeatsLastFrame(const FrameDraw& draw)
+{
+    if (!gfxDevice.sceneOpen) {
+        frameMemory.holdsShown = false;
+        return false;
+    }
+    const size_t index = frameMemory.current.size();
+    const bool repeats =
+        frameMemory.repeating && index < frameMemory.shown.size() && sameDraw(frameMemory.shown[index], draw);
+    if (frameMemory.repeating && !repeats)
+        catchUp();
+    frameMemory.current.push_back(draw);
+    return repeats;
+}
+
+bool finishFrameDraws()
+{
+    const bool unchanged = frameMemory.repeating && frameMemory.current.size() == frameMemory.shown.size();
+    if (frameMemory.repeating && !unchanged)
+        catchUp();  // fewer draws than the last frame
+    if (unchanged) {
+        ++frameMemory.repeatedFrames;
+    } else {
+        frameMemory.shown.swap(frameMemory.current);
+        frameMemory.holdsShown = frameMemory.currentWhole;
+        if (!frameMemory.holdsShown)
+            frameMemory.shown.clear();
+    }
+    frameMemory.current.clear();
+    frameMemory.currentWhole = false;
+    frameMemory.repeating = false;
+    return unchanged;
+}
+
+// An open frame that has not drawn yet catches up first, while its textures
+// and face are still there; the rest of it is drawn as it goes.
+void forgetLastFrame()
+{
+    if (frameMemory.repeating)
+        catchUp();
+    frameMemory.shown.clear();
+    frameMemory.current.clear();
+    frameMemory.currentWhole = false;
+    frameMemory.holdsShown = false;
+}

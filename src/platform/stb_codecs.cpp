@@ -1,0 +1,15 @@
+// The one build of the stb image reader and writer. Only PNG and BMP are
+// compiled in: this version's JPEG and GIF readers write out of bounds on
+// some malformed files, and no picture of the game is either. Files come
+// from memory, never by name.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>

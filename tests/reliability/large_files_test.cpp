@@ -1,0 +1,140 @@
+// Large files hold no more memory than what they can give the game: a WAV
+// file is read only as far as a ten-minute sound, an input script is held
+// in about its own size, and a pack header is never believed beyond what
+// the file can hold.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/sound.h"
+#include "audio/sound_fixtures.h"
+#include "gfx/image_pack.h"
+#include "gfx/pack_format.h"
+#include "platform/backend.h"
+#include "platform/headless/input_feed.h"
+#include "platform/platform.h"
+#include "shell/records.h"
+#include "support/peak_memory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t MiB = size_t{1} << 20;
+
+// 8-bit mono at 100 Hz: ten minutes are 60000 bytes of samples.
+constexpr uint32_t SlowRate = 100;
+constexpr size_t TenMinutesAtSlowRate = 60000;
+
+// A WAV file whose data chunk declares nearly 4 GiB and holds sampleBytes
+// (the file is sparse: its samples take no disk).
+void writeLongWave(const fs::path& path, uint64_t sampleBytes)
+{
+    const std::vector<uint8_t> head = waveFile({{"fmt ", formatBody(1, 1, SlowRate, 8)}, {"data", {}, 0xFFFFFFF0}});
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(head.data()), head.size());
+    fs::resize_file(path, head.size() + sampleBytes);
+}
+
+class LargeFiles : public ::testing::Test {
+protected:
+    TemporaryFolder folder{"gloamhall-large-files"};
+
+    LargeFiles()
+    {
+        resetAllRecords();
+        platform::setDirectoryOptions(folder.path.string(), folder.path.string());
+    }
+    ~LargeFiles() override
+    {
+        for (SoundSlot& slot : soundSlots)
+            platform::releaseSoundBuffer(slot.buffer);
+        resetAllRecords();
+        platform::setDirectoryOptions("", "");
+    }
+};
+
+TEST_F(LargeFiles, WaveIsReadOnlyAsFarAsATenMinuteSoundAndALongerOneIsRefusedByName)
+{
+    struct Case {
+        uint64_t sampleBytes;
+        bool plays;
+    };
+    const Case cases[] = {
+        {TenMinutesAtSlowRate, true},
+        {TenMinutesAtSlowRate + 1, false},
+        {uint64_t{1} << 30, false},  // a gigabyte of samples
+    };
+    std::snprintf(soundFileName, sizeof soundFileName, "sound\\bgm\\0.wav");
+    const std::string path = platform::dataFilePath(soundFileName);
+    for (const Case& c : cases) {
+        writeLongWave(path, c.sampleBytes);
+        const size_t peakBefore = peakResidentBytes();
+        testing::internal::CaptureStderr();
+        const int32_t slot = loadSoundIntoSlot(-1);
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(slot >= 0, c.plays) << c.sampleBytes << ": " << warnings;
+        if (!c.plays) {
+            EXPECT_NE(warnings.find(path + ": holds more than the 10 minutes a sound may last"), std::string::npos)
+                << c.sampleBytes << ": " << warnings;
+        }
+        // The ten-minute buffer itself is 115 MB of device frames.
+        EXPECT_LT(peakResidentBytes() - peakBefore, 160 * MiB) << c.sampleBytes;
+        loadSoundIntoSlot(slot);
+        for (SoundSlot& entry : soundSlots) {
+            platform::releaseSoundBuffer(entry.buffer);
+            entry = SoundSlot{};
+        }
+    }
+}
+
+TEST_F(LargeFiles, InputScriptIsHeldInAboutItsOwnSize)
+{
+    const fs::path path = folder.path / "input.txt";
+    std::string text = "# seed 5\n";
+    while (text.size() < 8 * MiB)
+        text += "1\n2 Z\n";
+    std::ofstream(path, std::ios::binary) << text;
+    const size_t peakBefore = peakResidentBytes();
+    platform::headless::InputFeed feed;
+    std::string error;
+    ASSERT_TRUE(platform::headless::loadInputFile(path.string(), feed, error)) << error;
+    EXPECT_LT(peakResidentBytes() - peakBefore, 3 * text.size());
+    // It still plays line after line: a tick of nothing, two of Z.
+    platform::PolledInput input;
+    for (int tick = 0; tick < 6; ++tick) {
+        ASSERT_TRUE(platform::headless::nextTickInput(feed, input, error)) << error;
+        EXPECT_EQ(input.keys[44], tick % 3 == 0 ? 0 : 0x80) << "tick " << tick;
+    }
+    EXPECT_EQ(feed.script.tickCount, (text.size() - 9) / 6 * 3);
+}
+
+TEST_F(LargeFiles, PackHeaderOfMillionsOfLengthsKeepsOnlyWhatItLoads)
+{
+    // Four million empty images, the most an 8 MiB header can state.
+    const int32_t count = 4000000;
+    std::string header = std::to_string(count) + "q";
+    header.reserve(header.size() + 2 * count);
+    for (int32_t i = 0; i < count; ++i)
+        header += "0q";
+    const size_t peakBefore = peakResidentBytes();
+    const PackLayout layout = readPackLayout(reinterpret_cast<const uint8_t*>(header.data()), header.size());
+    EXPECT_LT(peakResidentBytes() - peakBefore, 4 * MiB);
+    EXPECT_EQ(layout.count, count);
+    EXPECT_EQ(layout.images.size(), size_t(MaxPackImages));
+    EXPECT_NE(layout.fault.find("only the first 128 are loaded"), std::string::npos) << layout.fault;
+
+    // One more than the file can hold is refused from the count alone.
+    header.replace(0, std::to_string(count).size(), std::to_string(count + 1));
+    const PackLayout refused = readPackLayout(reinterpret_cast<const uint8_t*>(header.data()), header.size());
+    EXPECT_TRUE(refused.images.empty());
+    EXPECT_NE(refused.fault.find("the header states 4000001 images, more than a file of"), std::string::npos)
+        << refused.fault;
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The test process's peak resident memory, for checks that a loader holds
+// no more than a bound while it reads a large file.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <cstddef>
+
+// The highest resident set size the process has had so far, in bytes. It
+// only grows: the rise across a call is what the call held above every
+// earlier peak (a test run on its own starts low).
+inline size_t peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
