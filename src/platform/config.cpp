@@ -3,9 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/files.h"
@@ -265,11 +263,11 @@ enum class ConfigRead { Read, Missing, Unusable };
 ConfigRead readConfigFile(const std::string& path, std::string& text)
 {
     std::vector<uint8_t> bytes;
-    errno = 0;
-    if (!readFileAt(path, MaxConfigBytes + 1, bytes)) {
-        if (errno == ENOENT)
+    FileFailure failure;
+    if (!readFileAt(path, MaxConfigBytes + 1, bytes, &failure)) {
+        if (failure.missing)
             return ConfigRead::Missing;
-        warn("cannot read the window settings " + path + ": " + std::strerror(errno) + "; using the defaults");
+        warn("cannot read the window settings " + path + ": " + failure.reason + "; using the defaults");
         return ConfigRead::Unusable;
     }
     if (bytes.size() > MaxConfigBytes) {
@@ -282,8 +280,9 @@ ConfigRead readConfigFile(const std::string& path, std::string& text)
 
 void writeConfigFile(const std::string& path, const std::string& text)
 {
-    if (!replaceFileAtomically(path, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
-        warn("cannot write the window settings " + path + ": " + std::strerror(errno));
+    FileFailure failure;
+    if (!replaceFileAtomically(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), &failure))
+        warn("cannot write the window settings " + path + ": " + failure.reason);
 }
 
 }  // namespace

@@ -29,10 +29,8 @@ bool pausedForFocus()
     if (pause != windowRecord.pausedForFocus)
         setSoundOutputPaused(pause);
     windowRecord.pausedForFocus = pause;
-    if (pause && windowRecord.repaint && !windowRecord.shownFrame.empty()) {
-        const std::vector<uint32_t> frame = windowRecord.shownFrame;
-        sdl::presentFrame(frame.data(), PictureWidth, PictureHeight);
-    }
+    if (pause)
+        showAgainIfDisturbed();
     return pause;
 }
 
