@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "frontend/boot.h"
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"

@@ -50,11 +50,19 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
 void presentFrame(const uint32_t* argb, int width, int height);
 }  // namespace headless
 
-namespace sdl {
+// The windowed backend: the SDL window on Linux (sdl/), the page's canvas in
+// the browser (web/). A build holds one of the two.
+namespace windowed {
 void readKeyboard(uint8_t keys[256]);
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
 void presentFrame(const uint32_t* argb, int width, int height);
 bool presentationWasReset();
-}  // namespace sdl
+void showMessageBox(const std::string& text, const std::string& caption);
+}  // namespace windowed
+
+namespace web {
+// Makes the save folder's writes durable in the browser's storage.
+void persistSaveFolder();
+}  // namespace web
 
 }  // namespace platform

@@ -11,7 +11,7 @@ PolledInput lastPolledInput;
 void readKeyboard(uint8_t keys[256])
 {
     if (activeBackend == Backend::Window)
-        sdl::readKeyboard(keys);
+        windowed::readKeyboard(keys);
     else
         headless::readKeyboard(keys);
     for (int k = 0; k < 256; ++k)
@@ -21,7 +21,7 @@ void readKeyboard(uint8_t keys[256])
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
 {
     if (activeBackend == Backend::Window)
-        sdl::readMouse(clientX, clientY, leftDown);
+        windowed::readMouse(clientX, clientY, leftDown);
     else
         headless::readMouse(clientX, clientY, leftDown);
     lastPolledInput.cursorX = clientX;
@@ -32,11 +32,11 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
 void presentFrame(const uint32_t* argb, int width, int height)
 {
     if (activeBackend == Backend::Window)
-        sdl::presentFrame(argb, width, height);
+        windowed::presentFrame(argb, width, height);
     else
         headless::presentFrame(argb, width, height);
 }
 
-bool presentationWasReset() { return activeBackend == Backend::Window && sdl::presentationWasReset(); }
+bool presentationWasReset() { return activeBackend == Backend::Window && windowed::presentationWasReset(); }
 
 }  // namespace platform

@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 
@@ -8,16 +6,13 @@
 
 namespace platform {
 
-// The box needs a display; without one (or headless) standard error alone
+// The box needs a window; without one (or headless) standard error alone
 // carries the message.
 void showMessage(std::string_view text, std::string_view caption)
 {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    if (activeBackend != Backend::Window)
-        return;
-    const std::string message(text);
-    const std::string title(caption);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+    if (activeBackend == Backend::Window)
+        windowed::showMessageBox(std::string(text), std::string(caption));
 }
 
 void warn(std::string_view text)

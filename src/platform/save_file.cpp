@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -188,6 +189,9 @@ bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
         return failed(failure, reason);
     if (folderLock.fd >= 0)
         fsync(folderLock.fd);
+#ifdef __EMSCRIPTEN__
+    web::persistSaveFolder();  // the browser's storage holds the file only once synced
+#endif
     return true;
 }
 

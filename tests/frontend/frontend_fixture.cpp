@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "audio/channels.h"
+#include "frontend/boot.h"
 #include "frontend/menu.h"
 #include "frontend/options.h"
 #include "gfx/sprite.h"
@@ -11,6 +12,7 @@
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "shell/scene.h"
+#include "world/resets.h"
 #include "world/state.h"
 
 // Every picture the front end draws gets a one-pixel texture, so draws from

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/boot.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"

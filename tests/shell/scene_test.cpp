@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "audio/channels.h"
+#include "frontend/boot.h"
 #include "frontend/menu.h"
 #include "frontend/title.h"
 #include "gfx/device.h"
@@ -12,6 +13,7 @@
 #include "shell/scene.h"
 #include "support/draw_capture.h"
 #include "support/held_input.h"
+#include "world/resets.h"
 #include "world/state.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/script.h"
+#include "world/resets.h"
 #include "world/state.h"
 
 void startNewGame()

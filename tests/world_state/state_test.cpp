@@ -13,6 +13,7 @@
 #include "support/draw_capture.h"
 #include "support/held_input.h"
 #include "world/hotspots.h"
+#include "world/resets.h"
 #include "world/state.h"
 
 namespace {

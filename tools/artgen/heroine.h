@@ -50,5 +50,7 @@ Skeleton buildSkeleton(const Pose& pose);
 void drawHeroine(cairo_t* cr, const Pose& pose);
 // Lights her upper-left edges with a thin band of moonlight, in place.
 void addRimLight(cairo_surface_t* figure);
+// Rings her outline with a thin band of shadow, in place.
+void addDarkEdge(cairo_surface_t* figure);
 void drawHoldingHands(cairo_t* cr, const Skeleton& body, const Pose& pose, int picture);
 

@@ -358,3 +358,27 @@ void addRimLight(cairo_surface_t* figure)
     cairo_destroy(cr);
     cairo_surface_destroy(rim);
 }
+
+void addDarkEdge(cairo_surface_t* figure)
+{
+    int width = cairo_image_surface_get_width(figure);
+    int height = cairo_image_surface_get_height(figure);
+    // Her silhouette stamped in shadow colour around a small circle, then
+    // put under her: a band about two pixels wide that keeps her outline
+    // against pale things behind her (the ghost of the last room).
+    cairo_surface_t* shape = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(shape);
+    cairo_set_source_surface(cr, figure, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+
+    cr = cairo_create(figure);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    cairo_set_source_rgba(cr, Outline.r, Outline.g, Outline.b, 0.45);
+    for (int step = 0; step < 12; ++step) {
+        double angle = step * Pi / 6.0;
+        cairo_mask_surface(cr, shape, 2.0 * std::cos(angle), 2.0 * std::sin(angle));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(shape);
+}

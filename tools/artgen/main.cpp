@@ -82,6 +82,7 @@ int runHeroine(const std::string& dir)
         drawHeroine(cr, pose);
         cairo_surface_flush(surface);
         addRimLight(surface);
+        addDarkEdge(surface);
         drawHoldingHands(cr, buildSkeleton(pose), pose, picture);
         cairo_destroy(cr);
         char name[32];

@@ -1,6 +1,6 @@
 // The game-over screen: the event picture darkening under the caption, the two
 // entries with the selected one bright, and the black cover over everything.
-#include "draw/draw_helpers.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "story/game_over.h"
 

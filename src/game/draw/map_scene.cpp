@@ -3,9 +3,9 @@
 // icon and the screen fade.
 #include "draw/map_scene.h"
 
-#include "draw/draw_helpers.h"
 #include "frontend/menu.h"
 #include "gfx/device.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "story/script.h"
 #include "world/hotspots.h"

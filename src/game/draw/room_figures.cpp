@@ -1,7 +1,7 @@
 // What stands in the rooms behind the heroine: the object of room 0 with its
 // glow, the two pictures of rooms 2 and 3 with their apparitions, the ghost.
-#include "draw/draw_helpers.h"
 #include "draw/map_scene.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "world/state.h"
 

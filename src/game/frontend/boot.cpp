@@ -1,10 +1,13 @@
 #include "frontend/boot.h"
 
-#include "draw/draw_helpers.h"
+#include <cstdlib>
+
 #include "gfx/device.h"
 #include "gfx/image_pack.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
 
@@ -42,6 +45,29 @@ static void stepLogoOut()
     }
     logoAlpha = 0;
     bootPhase = BootLoading;
+}
+
+void drawLoadingFrame()
+{
+    beginFrame();
+    setQuadFullScreen(loadBank);
+    drawQuad(loadBank, 0);
+    endFrame();
+}
+
+void loadAllPacks()
+{
+    for (const BankRow& row : loadSequenceBanks()) {
+        loadImagePack(row.packPath, *row.bank);
+        drawLoadingFrame();
+    }
+    finishLoading();
+}
+
+void finishLoading()
+{
+    switchToTitle();
+    std::srand(platform::tickCount());
 }
 
 // The loading tick presents one black frame of its own and then lets the

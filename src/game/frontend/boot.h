@@ -10,3 +10,11 @@ constexpr int32_t BootLoading = 3;
 
 extern int32_t bootPhase;
 extern int32_t logoAlpha;
+
+// The load sequence of the boot's last tick: each pack after the logo's,
+// each followed by a frame of the loading picture, then finishLoading.
+void loadAllPacks();
+void drawLoadingFrame();
+
+// The closing step of the load sequence: switch to the title and seed rand().
+void finishLoading();

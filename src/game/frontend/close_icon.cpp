@@ -1,6 +1,6 @@
 #include "frontend/close_icon.h"
 
-#include "draw/draw_helpers.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
 

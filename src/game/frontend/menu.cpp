@@ -1,14 +1,13 @@
 #include "frontend/menu.h"
 
 #include "audio/channels.h"
-#include "draw/draw_helpers.h"
 #include "frontend/close_icon.h"
 #include "frontend/options.h"
-#include "frontend/title.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "shell/scene.h"
-#include "story/game_over.h"
+#include "world/resets.h"
 #include "world/state.h"
 
 MenuScreen menuScreen;
@@ -81,9 +80,7 @@ static void fadeOutToTitle()
     if (menuScreen.screenAlpha < 255)
         return;
     menuScreen.screenAlpha = 255;
-    currentScene = SceneTitle;
-    resetTitleFade();
-    sceneInitialised = 0;
+    switchToTitle();
 }
 
 void updateGameMenu()

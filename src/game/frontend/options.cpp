@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "audio/channels.h"
-#include "draw/draw_helpers.h"
 #include "frontend/close_icon.h"
 #include "frontend/slider_layout.h"
 #include "gfx/device.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "settings/settings.h"

@@ -1,12 +1,13 @@
 #include "frontend/title.h"
 
 #include "audio/channels.h"
-#include "draw/draw_helpers.h"
 #include "gfx/device.h"
+#include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
+#include "world/resets.h"
 #include "world/state.h"
 
 int32_t titleAlpha = 0;

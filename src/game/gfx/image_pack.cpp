@@ -5,7 +5,6 @@
 #include "gfx/sprite.h"
 #include "platform/image_batch.h"
 #include "platform/platform.h"
-#include "shell/scene.h"
 
 #include <string>
 #include <vector>
@@ -58,14 +57,6 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
         platform::warn(std::string(name) + ": malformed image pack: " + faults);
 }
 
-void drawLoadingFrame()
-{
-    beginFrame();
-    setQuadCentred(loadBank, 480, 270, 960, 540);
-    drawQuad(loadBank, 0);
-    endFrame();
-}
-
 void loadBankPack(SpriteBank& bank)
 {
     loadImagePack(bankRowOf(&bank)->packPath, bank);
@@ -74,13 +65,4 @@ void loadBankPack(SpriteBank& bank)
 std::span<const BankRow> loadSequenceBanks()
 {
     return std::span<const BankRow>(bankTable).first(BankCount - 1);
-}
-
-void loadAllPacks()
-{
-    for (const BankRow& row : loadSequenceBanks()) {
-        loadImagePack(row.packPath, *row.bank);
-        drawLoadingFrame();
-    }
-    finishLoading();
 }

@@ -1,5 +1,6 @@
 // Image packs (.tad): a text header of image lengths, then the image files
-// back to back. The load sequence fills the eleven banks after the logo.
+// back to back. The boot scene's load sequence fills the eleven banks after
+// the logo.
 #pragma once
 
 #include <cstddef>
@@ -7,13 +8,12 @@
 #include <span>
 #include <string_view>
 
+#include "gfx/pack_format.h"
+
 struct BankRow;
 struct SpriteBank;
 
 constexpr size_t PackBufferSize = 134217728;  // at most this much of a pack is read
-constexpr int MaxPackImages = 128;
-constexpr size_t ImageBufferSize = 67108864;  // largest image
-constexpr size_t FieldBufferSize = 1023;      // longest header field before its "q"
 // Decoding stops once a pack's pictures hold more pixels than this (512 MiB
 // of ARGB): a few bytes of header must not exhaust memory. The game's
 // largest pack holds about 4 million.
@@ -30,6 +30,3 @@ void loadBankPack(SpriteBank& bank);
 
 // The banks the load sequence fills, in its order: every one but the logo.
 std::span<const BankRow> loadSequenceBanks();
-
-void drawLoadingFrame();
-void loadAllPacks();

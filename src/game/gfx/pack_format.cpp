@@ -1,7 +1,5 @@
 #include "gfx/pack_format.h"
 
-#include "gfx/image_pack.h"
-
 #include <limits>
 
 namespace {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+constexpr int MaxPackImages = 128;
+constexpr size_t ImageBufferSize = 67108864;  // largest image
+constexpr size_t FieldBufferSize = 1023;      // longest header field before its "q"
+
 struct PackEntry {
     size_t offset = 0;  // from the start of the file
     size_t length = 0;  // 0: the slot stays empty

@@ -1,30 +1,33 @@
 #include "shell/scene.h"
 
-#include <cstdlib>
-
 #include "frontend/title.h"
 #include "input/input.h"
-#include "platform/platform.h"
 
 SceneId currentScene = SceneBoot;
 int32_t sceneInitialised = 0;
+
+namespace {
+
+using SceneHandler = void (*)();
+
+// Indexed by SceneId.
+constexpr SceneHandler sceneHandlers[] = {runBootScene, runTitleScene, runGameScene};
+constexpr SceneId SceneCount = sizeof(sceneHandlers) / sizeof(sceneHandlers[0]);
+
+}  // namespace
 
 void frameTick()
 {
     pollInput();
     deriveActionFlags();
-    switch (currentScene) {
-    case SceneBoot: runBootScene(); break;
-    case SceneTitle: runTitleScene(); break;
-    case SceneGame: runGameScene(); break;
-    default: break;  // an unknown scene draws no frame
-    }
+    // An unknown scene draws no frame.
+    if (currentScene >= 0 && currentScene < SceneCount)
+        sceneHandlers[currentScene]();
 }
 
-void finishLoading()
+void switchToTitle()
 {
     currentScene = SceneTitle;
     resetTitleFade();
     sceneInitialised = 0;
-    std::srand(platform::tickCount());
 }

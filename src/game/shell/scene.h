@@ -17,10 +17,11 @@ extern int32_t sceneInitialised; // 1 once the scene's first-entry step has run
 // One tick: poll input, derive the action flags, run the current scene.
 void frameTick();
 
-// The closing step of the load sequence: switch to the title and seed rand().
-void finishLoading();
+// The switch back to the title, from the load sequence, the in-game menu and
+// the game-over screen; the title starts on the next tick.
+void switchToTitle();
 
-// Scene handlers, called only by frameTick.
+// Scene handlers, by SceneId; only frameTick calls them.
 void runBootScene();   // frontend/boot.cpp
 void runTitleScene();  // frontend/title.cpp
-void runGameScene();   // world/state.cpp
+void runGameScene();   // shell/game_scene.cpp

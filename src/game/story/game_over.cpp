@@ -1,9 +1,9 @@
 #include "story/game_over.h"
 
 #include "audio/channels.h"
-#include "frontend/title.h"
 #include "input/input.h"
 #include "shell/scene.h"
+#include "world/resets.h"
 
 GameOverScreen gameOverScreen;
 
@@ -19,14 +19,6 @@ void resetGameOver(GameOverScreen& screen)
 static bool cursorOnEntry(int32_t entry)
 {
     return hitRect(50.0f, 40.0f + 85.0f * static_cast<float>(entry - 1), 130.0f, 60.0f);
-}
-
-void retryChapter()
-{
-    gameState.room = 0;
-    restartChapter(gameState);
-    playEffect(1);
-    playMusic((gameState.chapter + 1) % 2 + 1);
 }
 
 static void chooseEntry()
@@ -96,9 +88,7 @@ void updateGameOver()
         s.screenAlpha += 15;
         if (s.screenAlpha >= 255) {
             s.screenAlpha = 255;
-            currentScene = SceneTitle;
-            resetTitleFade();
-            sceneInitialised = 0;
+            switchToTitle();
         }
         break;
     default: break;

@@ -17,8 +17,4 @@ extern GameOverScreen gameOverScreen;
 
 void resetGameOver(GameOverScreen& screen);
 void updateGameOver();
-
-// Back to room 0 with the chapter restarted and its music: the retry of the
-// game-over screen, also fit for the in-game menu's restart.
-void retryChapter();
 void drawGameOver();

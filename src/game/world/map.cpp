@@ -1,10 +1,9 @@
 #include "world/map.h"
 
 #include "audio/channels.h"
-#include "frontend/menu.h"
-#include "frontend/options.h"
 #include "input/input.h"
 #include "settings/settings.h"
+#include "shell/game_scene.h"
 #include "story/game_over.h"
 #include "story/progression.h"
 #include "story/script.h"
@@ -69,14 +68,6 @@ static void openGameOver()
     playMusic(3);
 }
 
-static void openMenu(int32_t page)
-{
-    playEffect(1);
-    gameState.menuOpen = 1;
-    gameState.menuPage = page;
-    menuScreen = MenuScreen{};
-}
-
 static bool cursorOnMenuIcon()
 {
     return inputState.cursorX > 897 && hitRect(897.0f, 13.0f, 45.0f, 48.0f);
@@ -99,12 +90,10 @@ static void freePlay()
     if (gameState.chapter == 1)
         updateChapterOneRoom();
     if (actionFlags.cancelPressed)
-        openMenu(MenuPageMain);
+        openGameMenu();
     gameState.menuIconHover = 0;
-    if (cursorOnMenuIcon() && inputState.leftClick == 1) {
-        openMenu(MenuPageOptions);
-        openOptions();
-    }
+    if (cursorOnMenuIcon() && inputState.leftClick == 1)
+        openGameMenuOnOptions();
     if (cursorOnMenuIcon())
         gameState.menuIconHover = 1;
     fadeInCatchIcons();

@@ -3,8 +3,8 @@
 #include "audio/channels.h"
 #include "input/input.h"
 #include "story/script.h"
+#include "world/haunts.h"
 #include "world/hotspots.h"
-#include "world/room_logic.h"
 #include "world/state.h"
 
 // A row is confirmed when confirm goes down while the heroine stands in it;

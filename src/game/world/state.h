@@ -1,4 +1,4 @@
-// The game state record, the heroine's record and their resets.
+// The game state record and the heroine's record (their resets: world/resets.h).
 #pragma once
 
 #include <cstdint>
@@ -76,7 +76,3 @@ constexpr int32_t MotionCaught = 3;
 
 extern GameState gameState;
 extern PlayerState playerState;
-
-void newGame(GameState& game);
-void restartChapter(GameState& game);
-void resetPlayer();

@@ -77,6 +77,10 @@ void mixVoices(VoiceView* voices, size_t voiceCount, float* out, size_t frameCou
 // calls it; tests call it directly to hear what the device would).
 void runMixPass(float* out, size_t frameCount);
 
+// After the output stopped for good: no pass is running any more, so the
+// buffers released during one are freed now.
+void forgetMixPasses();
+
 // The window's comforts: muted, the device plays silence (the voices still
 // advance, and no volume changes); paused, it stops where it is and goes on
 // from there.

@@ -4,40 +4,13 @@
 
 #include <vector>
 
-#include "platform/keynames.h"
-
 namespace platform {
 
 namespace {
 
 std::vector<SDL_GameController*> openPads;
 
-void hold(uint8_t keys[256], const char* name)
-{
-    const int code = keyCodeForName(name);
-    if (code >= 0 && code < 256)
-        keys[code] = 0x80;
-}
-
 }  // namespace
-
-void addPadKeys(const PadState& pad, uint8_t keys[256])
-{
-    if (pad.up || pad.stickY <= -PadStickThreshold)
-        hold(keys, "UP");
-    if (pad.down || pad.stickY >= PadStickThreshold)
-        hold(keys, "DOWN");
-    if (pad.left || pad.stickX <= -PadStickThreshold)
-        hold(keys, "LEFT");
-    if (pad.right || pad.stickX >= PadStickThreshold)
-        hold(keys, "RIGHT");
-    if (pad.a)
-        hold(keys, "Z");
-    if (pad.b)
-        hold(keys, "X");
-    if (pad.start)
-        hold(keys, "ESCAPE");
-}
 
 void openGamepad(int deviceIndex)
 {

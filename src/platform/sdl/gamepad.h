@@ -1,32 +1,12 @@
-// Game controllers: the pad plays as the keyboard. The D-pad and the left
-// stick are the arrow keys, A is Z (confirm), B is X (cancel) and Start is
-// Escape (the menu).
+// Game controllers in the SDL window, followed through hotplug; each plays
+// as the keyboard (see pad_keys.h).
 #pragma once
 
 #include <cstdint>
 
+#include "platform/pad_keys.h"
+
 namespace platform {
-
-// One controller's buttons and left stick as SDL reports them.
-struct PadState {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-    bool a = false;
-    bool b = false;
-    bool start = false;
-    int stickX = 0;  // -32768 (left) .. 32767 (right)
-    int stickY = 0;  // -32768 (up) .. 32767 (down)
-};
-
-// How far the stick must lean, out of 32767, to hold an arrow key: half way,
-// so a resting or worn stick holds nothing.
-constexpr int PadStickThreshold = 16384;
-
-// Sets the keys the pad holds in a DirectInput key table (bit 7 = down);
-// keys already down stay down.
-void addPadKeys(const PadState& pad, uint8_t keys[256]);
 
 // The controllers plugged in, followed through hotplug events.
 void openGamepad(int deviceIndex);

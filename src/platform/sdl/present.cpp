@@ -122,7 +122,7 @@ void presentToSurface(const uint32_t* argb)
 
 }  // namespace
 
-namespace sdl {
+namespace windowed {
 
 void presentFrame(const uint32_t* argb, int width, int height)
 {
@@ -145,12 +145,12 @@ void presentFrame(const uint32_t* argb, int width, int height)
 // every frame) holds anything the game must restore.
 bool presentationWasReset() { return false; }
 
-}  // namespace sdl
+}  // namespace windowed
 
 void showAgainIfDisturbed()
 {
     if (windowRecord.repaint && !windowRecord.shownFrame.empty())
-        sdl::presentFrame(windowRecord.shownFrame.data(), BackBufferWidth, BackBufferHeight);
+        windowed::presentFrame(windowRecord.shownFrame.data(), BackBufferWidth, BackBufferHeight);
 }
 
 }  // namespace platform

@@ -256,7 +256,7 @@ void runWindowed(const std::function<void()>& tick)
     closeWindow();
 }
 
-namespace sdl {
+namespace windowed {
 
 void readKeyboard(uint8_t keys[256])
 {
@@ -298,6 +298,6 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     windowRecord.leftTapped = false;
 }
 
-}  // namespace sdl
+}  // namespace windowed
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "draw/draw_helpers.h"
+#include "gfx/quad_helpers.h"
 
 #include "gfx/sprite.h"
 

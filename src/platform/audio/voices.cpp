@@ -1,17 +1,11 @@
-// Sound buffers and the SDL audio device. The tick thread changes buffers
-// under voiceTableLock; the audio callback holds it only to copy the playing
-// voices out and to write their positions back, and mixes in between.
-#include <SDL.h>
-#include <dlfcn.h>
-
-#include <atomic>
-#include <cstring>
+// Sound buffers: the table of live voices the output's mixing passes read.
+// The tick thread changes buffers under voiceTableLock; a mixing pass holds
+// it only to copy the playing voices out and to write their positions back,
+// and mixes in between. The output device itself is the backend's.
 #include <mutex>
-#include <string>
+#include <vector>
 
 #include "platform/audio/mixer.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
 
 namespace platform {
 
@@ -35,8 +29,6 @@ MixerVoice* voiceTable[MaxVoices] = {};
 std::vector<RetiredVoice> retiredVoices;
 uint64_t passesStarted = 0;
 uint64_t passesFinished = 0;
-SDL_AudioDeviceID outputDevice = 0;
-std::atomic<bool> outputMuted = false;
 
 // Frees the retired buffers no pass can still be reading. Caller holds the lock.
 void freeFinishedRetirees(std::vector<MixerVoice*>& toDelete)
@@ -53,29 +45,6 @@ void deleteVoices(const std::vector<MixerVoice*>& voices)
 {
     for (MixerVoice* voice : voices)
         delete voice;
-}
-
-// alsa-lib prints its own lines to standard error when there is no card;
-// the game reports the missing output once itself. The library stays loaded,
-// so SDL's later load of it shares the quiet handler.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void quietAlsaErrors()
-{
-    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (alsa == nullptr)
-        return;
-    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (setHandler != nullptr)
-        setHandler(ignoreAlsaError);
-}
-
-void audioCallback(void*, Uint8* stream, int length)
-{
-    runMixPass(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * DeviceChannels));
-    if (outputMuted)
-        std::memset(stream, 0, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -109,52 +78,8 @@ void runMixPass(float* out, size_t frameCount)
     ++passesFinished;
 }
 
-bool openSoundDevice()
+void forgetMixPasses()
 {
-    if (activeBackend == Backend::Headless)
-        return false;
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Gloamhall-Demo");
-    quietAlsaErrors();
-    const auto silent = [] {
-        warn(std::string("no sound output could be opened (") + SDL_GetError() + "); the game runs silent");
-        return false;
-    };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return silent();
-    SDL_AudioSpec wanted{};
-    wanted.freq = DeviceRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = DeviceChannels;
-    wanted.samples = DeviceBufferFrames;
-    wanted.callback = audioCallback;
-    // No allowed changes: SDL converts to whatever the hardware takes.
-    outputDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (outputDevice == 0) {
-        const bool result = silent();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return result;
-    }
-    SDL_PauseAudioDevice(outputDevice, 0);
-    return true;
-}
-
-void setSoundOutputMuted(bool muted) { outputMuted = muted; }
-
-bool soundOutputMuted() { return outputMuted; }
-
-void setSoundOutputPaused(bool paused)
-{
-    if (outputDevice != 0)
-        SDL_PauseAudioDevice(outputDevice, paused ? 1 : 0);
-}
-
-void closeSoundDevice()
-{
-    if (outputDevice == 0)
-        return;
-    SDL_CloseAudioDevice(outputDevice);  // returns after the last callback
-    outputDevice = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::vector<MixerVoice*> toDelete;
     {
         std::lock_guard hold(voiceTableLock);

@@ -1,0 +1,16 @@
+# Copies the game data into the site's data/ folder and lists every file
+# with its size in data/manifest.json, which the page downloads by.
+if(NOT IS_DIRECTORY "${DATA}/pic")
+  message(FATAL_ERROR "no game data at '${DATA}' (GLOAMHALL_WEB_DATA must be a native build's data/ folder)")
+endif()
+file(REMOVE_RECURSE ${SITE}/data)
+file(COPY ${DATA}/ DESTINATION ${SITE}/data)
+file(GLOB_RECURSE files RELATIVE ${SITE}/data ${SITE}/data/*)
+list(SORT files)
+set(entries "")
+foreach(file ${files})
+  file(SIZE ${SITE}/data/${file} size)
+  list(APPEND entries "  {\"path\": \"${file}\", \"size\": ${size}}")
+endforeach()
+list(JOIN entries ",\n" body)
+file(WRITE ${SITE}/data/manifest.json "{\"files\": [\n${body}\n]}\n")

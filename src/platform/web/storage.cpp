@@ -1,0 +1,58 @@
+// The save folder lives in the browser's storage (IndexedDB, mounted by the
+// page before the game starts). Each replaced save file is synced to it, and
+// the ticks wait while that runs, so the game goes on only once the write is
+// durable. A failed sync warns once; the game runs on with the file in
+// memory, as on Linux with an unwritable save folder.
+#include <emscripten.h>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/web/web_record.h"
+
+namespace platform {
+
+namespace {
+
+bool syncing = false;
+bool syncAgain = false;  // a write came while a sync was under way
+bool failureWarned = false;
+
+EM_JS(void, startStorageSync, (), {
+    FS.syncfs(false, (error) => {
+        Module['_web_storage_synced'](error ? 0 : 1);
+    });
+});
+
+}  // namespace
+
+bool saveStorageBusy() { return syncing; }
+
+namespace web {
+
+void persistSaveFolder()
+{
+    if (syncing) {
+        syncAgain = true;
+        return;
+    }
+    syncing = true;
+    startStorageSync();
+}
+
+}  // namespace web
+
+}  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_storage_synced(int succeeded)
+{
+    using namespace platform;
+    if (!succeeded && !failureWarned) {
+        failureWarned = true;
+        warn("the settings could not be kept in the browser's storage; this session keeps them in memory");
+    }
+    syncing = false;
+    if (syncAgain) {
+        syncAgain = false;
+        web::persistSaveFolder();
+    }
+}

@@ -1,0 +1,41 @@
+# The browser build: the game and the web backend to WebAssembly, and the
+# static site around them in site/ (the page, gloamhall.js and .wasm, and the
+# game data a native build made, given as GLOAMHALL_WEB_DATA).
+set(GLOAMHALL_WEB_DATA "" CACHE PATH "The data/ folder of a native build (pictures, sounds, icons)")
+
+# Every platform source but the SDL window's and those that include SDL.
+file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
+foreach(source ${WEB_PLATFORM_SOURCES})
+  file(STRINGS ${source} sdl_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]SDL")
+  if(sdl_lines)
+    list(REMOVE_ITEM WEB_PLATFORM_SOURCES ${source})
+  endif()
+endforeach()
+# The picture's place in the page is the window's (aspect, integer, stretch).
+list(APPEND WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/view.cpp)
+
+add_library(gloamplatform STATIC ${WEB_PLATFORM_SOURCES})
+target_include_directories(gloamplatform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(gloamhall PRIVATE gloamgame gloamplatform)
+target_compile_definitions(gloamhall PRIVATE GLOAMHALL_VERSION="${PROJECT_VERSION}")
+set_target_properties(gloamhall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
+# The page starts main itself once the data is in, with the data and save
+# folders on the command line; the save folder is IndexedDB's (idbfs).
+target_link_options(gloamhall PRIVATE
+  -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain -sEXIT_RUNTIME=0 -lidbfs.js)
+
+# The page and the data beside the program.
+set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_DIR}/*)
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAGE_FILES} ${SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -DDATA=${GLOAMHALL_WEB_DATA} -DSITE=${SITE_DIR}
+          -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_data.cmake
+  DEPENDS ${PAGE_FILES}
+  COMMENT "Assembling the site in ${SITE_DIR}")
+add_dependencies(site gloamhall)

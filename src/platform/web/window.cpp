@@ -1,0 +1,150 @@
+// The page as the game's window: the canvas placed in the page with its
+// aspect kept, full screen, messages, and the tick loop on the browser's
+// animation frames.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/window.h"
+#include "platform/web/web_record.h"
+
+namespace platform {
+
+WebRecord webRecord;
+
+namespace {
+
+// The canvas keeps the picture's own size; CSS scales it to the view
+// rectangle, which lies on whole device pixels so that it stays crisp.
+EM_JS(void, placeCanvas, (double left, double top, double width, double height, int linear), {
+    const canvas = document.getElementById('canvas');
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.imageRendering = linear ? 'auto' : 'pixelated';
+});
+
+EM_JS(int, pageAsksForStepping, (), { return Module['stepByHand'] ? 1 : 0; });
+
+EM_JS(void, pageToggleFullscreen, (), {
+    if (document.fullscreenElement)
+        document.exitFullscreen().catch(() => {});
+    else
+        document.documentElement.requestFullscreen().catch(() => {});
+});
+
+EM_JS(void, pageShowMessage, (const char* text), {
+    const box = document.getElementById('messages');
+    const line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    box.appendChild(line);
+    box.hidden = false;
+});
+
+bool linearFilter = false;
+
+void layOutPage()
+{
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size("#stage", &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    WindowGeometry& geometry = webRecord.geometry;
+    geometry.windowWidth = static_cast<int>(cssWidth);
+    geometry.windowHeight = static_cast<int>(cssHeight);
+    geometry.outputWidth = static_cast<int>(std::lround(cssWidth * ratio));
+    geometry.outputHeight = static_cast<int>(std::lround(cssHeight * ratio));
+    geometry.mode = webRecord.scaleMode;
+    const ViewRect view =
+        viewRect(geometry.outputWidth, geometry.outputHeight, PictureWidth, PictureHeight, geometry.mode);
+    placeCanvas(view.x / ratio, view.y / ratio, view.width / ratio, view.height / ratio, linearFilter ? 1 : 0);
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
+{
+    layOutPage();
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    webRecord.hidden = event->hidden != 0;
+    if (webRecord.hidden)
+        releaseAllInput();
+    return EM_FALSE;
+}
+
+void runTicks(int count)
+{
+    for (int i = 0; i < count && !quitRequested; ++i)
+        webRecord.tick();
+    putWaitingFrame();
+    if (quitRequested)
+        closeWindow();
+}
+
+void onAnimationFrame()
+{
+    const bool paused = webRecord.hidden || webRecord.steppedByHand || saveStorageBusy();
+    runTicks(ticksDue(webRecord.pacer, emscripten_get_now(), paused));
+}
+
+}  // namespace
+
+void toggleFullscreen() { pageToggleFullscreen(); }
+
+bool openWindow(const WindowOptions& options)
+{
+    webRecord.scaleMode = scaleModeNamed(options.scale);
+    linearFilter = options.filter == "linear";
+    webRecord.steppedByHand = pageAsksForStepping() != 0;
+    webRecord.frameRgba.assign(size_t{PictureWidth} * PictureHeight * 4, 0);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+    listenForInput();
+    layOutPage();
+    webRecord.open = true;
+    return true;
+}
+
+// The browser calls the loop; this returns to it at once and never comes
+// back to the caller, whose stack the loop keeps using.
+void runWindowed(const std::function<void()>& tick)
+{
+    if (!webRecord.open)
+        return;
+    webRecord.tick = tick;
+    emscripten_set_main_loop(onAnimationFrame, 0, EM_TRUE);
+}
+
+void closeWindow()
+{
+    if (!webRecord.open)
+        return;
+    emscripten_cancel_main_loop();
+    webRecord.open = false;
+}
+
+namespace windowed {
+
+bool presentationWasReset() { return false; }
+
+void showMessageBox(const std::string& text, const std::string&) { pageShowMessage(text.c_str()); }
+
+}  // namespace windowed
+
+}  // namespace platform
+
+// Runs ticks at once, with the input the page holds, and shows the last
+// frame: the page steps the game by hand with it (tests, bug reports).
+// -1 while the game has no window (not yet, or no more).
+extern "C" EMSCRIPTEN_KEEPALIVE int web_step_ticks(int count)
+{
+    if (!platform::webRecord.open)
+        return -1;
+    platform::runTicks(count);
+    return count;
+}
