@@ -10,9 +10,6 @@ namespace platform {
 enum class Backend { Headless, Window };
 extern Backend activeBackend;
 
-// Set by the runner to end the window's tick loop after the current tick.
-extern bool quitRequested;
-
 // What the last readKeyboard/readMouse returned to the game, whichever
 // backend served them (the runner records it with --record).
 struct PolledInput {

@@ -5,7 +5,6 @@
 namespace platform {
 
 Backend activeBackend = Backend::Headless;
-bool quitRequested = false;
 PolledInput lastPolledInput;
 
 void readKeyboard(uint8_t keys[256])

@@ -18,7 +18,6 @@ WindowRecord windowRecord;
 
 namespace {
 
-constexpr auto TickPeriod = std::chrono::milliseconds(15);
 // A tick this late shows no frame with --vsync (see presentWithRenderer).
 constexpr auto VsyncLateness = std::chrono::milliseconds(2);
 
@@ -225,24 +224,21 @@ void waitForTick(std::chrono::steady_clock::time_point due)
 
 }  // namespace
 
-void runWindowed(const std::function<void()>& tick)
+void runWindowed(const TickStep& step)
 {
     if (windowRecord.window == nullptr)
         return;
     auto due = std::chrono::steady_clock::now();
-    while (!windowRecord.closed && !quitRequested) {
+    while (!windowRecord.closed) {
         waitForTick(due);
         if (windowRecord.closed)
             break;
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
-        tick();
+        const bool runGoesOn = step();
         showAgainIfDisturbed();
-        // Ticks are due on whole periods. When some have passed unrun, the latest
-        // of them runs at once and the others are dropped, not made up.
-        const auto now = std::chrono::steady_clock::now();
-        due += TickPeriod;
-        if (due < now)
-            due += (now - due) / TickPeriod * TickPeriod;
+        if (!runGoesOn)
+            break;
+        due = nextTickDue(due, std::chrono::steady_clock::now());
     }
     closeWindow();
 }

@@ -19,7 +19,7 @@ add_library(gloamplatform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(gloamplatform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/runner.cpp)
 target_link_libraries(gloamhall PRIVATE gloamgame gloamplatform)
 target_compile_definitions(gloamhall PRIVATE GLOAMHALL_VERSION="${PROJECT_VERSION}")
 set_target_properties(gloamhall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
