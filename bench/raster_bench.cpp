@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/device.h"
+#include "gfx/raster.h"
 #include "gfx/sprite.h"
 #include "shell/records.h"
 
@@ -35,7 +36,9 @@ void setUpScene()
     blackBank.textures[0] = makeTexture(960, 540, false);
     girlwalkBank.textures[0] = makeTexture(225, 375, true);
     mapobjBank.textures[1] = makeTexture(300, 300, true);
-    beginFrame();
+    // Drawn outside a frame: every draw is drawn, none is held back as a
+    // repeat of the frame before.
+    clearBackBuffer();
 }
 
 void drawRepeatedly(benchmark::State& state, SpriteBank& bank, int32_t slot)

@@ -21,47 +21,82 @@ std::vector<uint32_t> randomPixels(size_t count, std::mt19937& random, bool opaq
     return pixels;
 }
 
+// The vector paths this processor runs.
+std::vector<BlendPath> vectorPaths()
+{
+    std::vector<BlendPath> paths;
+    for (BlendPath path : {BlendPath::Avx2, BlendPath::Avx512})
+        if (blendPathRuns(path))
+            paths.push_back(path);
+    return paths;
+}
+
+const char* pathName(BlendPath path) { return path == BlendPath::Avx512 ? "AVX-512" : "AVX2"; }
+
 class VectorBlend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!blendPathRuns(BlendPath::Avx2))
+        if (vectorPaths().empty())
             GTEST_SKIP() << "this processor has no AVX2";
         resetAllRecords();
     }
     void TearDown() override { resetAllRecords(); }
 };
 
-// Every vertex alpha over rows of random pixels, with a length that leaves a
-// few pixels past the last group of eight.
+// Every vertex alpha over rows of random pixels, with lengths that leave a
+// few pixels past the last whole group and start off the cache line.
 TEST_F(VectorBlend, RowsMatchTheScalarReferenceForEveryVertexAlpha)
 {
     std::mt19937 random(12);
     constexpr int Length = 1021;
-    for (uint32_t vertexAlpha = 0; vertexAlpha < 256; ++vertexAlpha)
-        for (bool opaque : {false, true}) {
-            const std::vector<uint32_t> source = randomPixels(Length, random, opaque);
-            const std::vector<uint32_t> target = randomPixels(Length, random, false);
-            for (int count : {Length, 7}) {
-                std::vector<uint32_t> expected = target, vectorised = target;
-                blendRowScalar(expected.data(), source.data(), count, vertexAlpha, opaque);
-                blendPath = BlendPath::Avx2;
-                blendRow(vectorised.data(), source.data(), count, vertexAlpha, opaque);
-                ASSERT_EQ(vectorised, expected) << "vertex alpha " << vertexAlpha << " opaque " << opaque;
+    for (BlendPath path : vectorPaths())
+        for (uint32_t vertexAlpha = 0; vertexAlpha < 256; ++vertexAlpha)
+            for (bool opaque : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << pathName(path) << ", vertex alpha " << vertexAlpha
+                                                  << (opaque ? ", opaque source" : ""));
+                const std::vector<uint32_t> source = randomPixels(Length, random, opaque);
+                const std::vector<uint32_t> target = randomPixels(Length, random, false);
+                for (int start : {0, 3}) {
+                    for (int count : {Length - start, 7, 16, 19}) {
+                        std::vector<uint32_t> expected = target, vectorised = target;
+                        blendRowScalar(expected.data() + start, source.data(), count, vertexAlpha, opaque);
+                        blendPath = path;
+                        blendRow(vectorised.data() + start, source.data(), count, vertexAlpha, opaque);
+                        ASSERT_EQ(vectorised, expected) << "from " << start << ", " << count << " pixels";
 
-                // One colour over the whole row, as covers and fades draw it.
-                const std::vector<uint32_t> solid(size_t(count), source.front());
-                expected = target, vectorised = target;
-                blendRowScalar(expected.data(), solid.data(), count, vertexAlpha, opaque);
-                blendSolidRow(vectorised.data(), solid.front(), count, vertexAlpha, opaque);
-                ASSERT_EQ(vectorised, expected) << "one colour, vertex alpha " << vertexAlpha;
+                        // One colour over the whole row, as covers and fades draw it.
+                        const std::vector<uint32_t> solid(size_t(count), source.front());
+                        expected = target, vectorised = target;
+                        blendRowScalar(expected.data() + start, solid.data(), count, vertexAlpha, opaque);
+                        blendSolidRow(vectorised.data() + start, solid.front(), count, vertexAlpha, opaque);
+                        ASSERT_EQ(vectorised, expected) << "one colour, from " << start << ", " << count;
 
-                expected = target, vectorised = target;
-                blendRowDestAlphaScalar(expected.data(), source.data(), count, vertexAlpha);
-                blendRowDestAlpha(vectorised.data(), source.data(), count, vertexAlpha);
-                ASSERT_EQ(vectorised, expected) << "dest alpha, vertex alpha " << vertexAlpha;
+                        expected = target, vectorised = target;
+                        blendRowDestAlphaScalar(expected.data() + start, source.data(), count, vertexAlpha);
+                        blendRowDestAlpha(vectorised.data() + start, source.data(), count, vertexAlpha);
+                        ASSERT_EQ(vectorised, expected) << "dest alpha, from " << start << ", " << count;
+                    }
+                }
             }
-        }
+}
+
+// The opaque copy at every start within a cache line and every length past
+// it, leaving the pixels around the row alone.
+TEST_F(VectorBlend, CopiedRowsAreTheSourceAndNothingElse)
+{
+    std::mt19937 random(3);
+    const std::vector<uint32_t> source = randomPixels(300, random, true);
+    const std::vector<uint32_t> target = randomPixels(320, random, false);
+    for (BlendPath path : vectorPaths())
+        for (int start = 0; start < 16; ++start)
+            for (int count = 0; count <= 280; ++count) {
+                std::vector<uint32_t> expected = target, copied = target;
+                std::copy(source.begin(), source.begin() + count, expected.begin() + start);
+                blendPath = path;
+                copyRow(copied.data() + start, source.data(), count);
+                ASSERT_EQ(copied, expected) << pathName(path) << " from " << start << ", " << count << " pixels";
+            }
 }
 
 struct Draw {
@@ -118,14 +153,15 @@ TEST_F(VectorBlend, DrawsMatchTheScalarReferencePixelForPixel)
         {"one column at the right edge", 958, 0, 2, 540, 254, 0, false, false, 1, 9},
         {"wider than the screen", -300, 0, 1960, 540, 255, 0, false, true, 1960, 540},
     };
-    for (const Draw& draw : draws) {
-        const std::vector<uint32_t> expected = drawnFrame(draw, BlendPath::Scalar);
-        const std::vector<uint32_t> vectorised = drawnFrame(draw, BlendPath::Avx2);
-        size_t differing = 0;
-        for (size_t i = 0; i < expected.size(); ++i)
-            differing += expected[i] != vectorised[i];
-        EXPECT_EQ(differing, 0u) << draw.name;
-    }
+    for (BlendPath path : vectorPaths())
+        for (const Draw& draw : draws) {
+            const std::vector<uint32_t> expected = drawnFrame(draw, BlendPath::Scalar);
+            const std::vector<uint32_t> vectorised = drawnFrame(draw, path);
+            size_t differing = 0;
+            for (size_t i = 0; i < expected.size(); ++i)
+                differing += expected[i] != vectorised[i];
+            EXPECT_EQ(differing, 0u) << pathName(path) << ": " << draw.name;
+        }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "gfx/blend.h"
 
+#include "gfx/blend_kernels.h"
+
 #include <cstring>
+#include <initializer_list>
 
 #ifdef __x86_64__
 #include <immintrin.h>
@@ -167,7 +170,12 @@ bool blendPathRuns(BlendPath path)
     // The processor check may run from a static initialiser, before the
     // compiler's own set-up.
     __builtin_cpu_init();
-    return path == BlendPath::Scalar || __builtin_cpu_supports("avx2");
+    switch (path) {
+    case BlendPath::Scalar: return true;
+    case BlendPath::Avx2: return __builtin_cpu_supports("avx2");
+    case BlendPath::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    }
+    return false;
 #else
     return path == BlendPath::Scalar;
 #endif
@@ -175,7 +183,10 @@ bool blendPathRuns(BlendPath path)
 
 BlendPath fastestBlendPath()
 {
-    return blendPathRuns(BlendPath::Avx2) ? BlendPath::Avx2 : BlendPath::Scalar;
+    for (BlendPath path : {BlendPath::Avx512, BlendPath::Avx2})
+        if (blendPathRuns(path))
+            return path;
+    return BlendPath::Scalar;
 }
 
 void blendRowScalar(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource)
@@ -205,9 +216,20 @@ void blendRowDestAlphaScalar(uint32_t* dst, const uint32_t* src, int count, uint
     }
 }
 
+void copyRow(uint32_t* dst, const uint32_t* src, int count)
+{
+#ifdef __x86_64__
+    if (blendPath == BlendPath::Avx512)
+        return copyRowAvx512(dst, src, count);
+#endif
+    std::memcpy(dst, src, size_t(count) * 4);
+}
+
 void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaqueSource)
 {
 #ifdef __x86_64__
+    if (blendPath == BlendPath::Avx512)
+        return blendRowAvx512(dst, src, count, vertexAlpha, opaqueSource);
     if (blendPath == BlendPath::Avx2)
         return blendRowAvx2(dst, src, count, vertexAlpha, opaqueSource);
 #endif
@@ -217,7 +239,7 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlph
 void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaqueSource)
 {
 #ifdef __x86_64__
-    if (blendPath == BlendPath::Avx2)
+    if (blendPath != BlendPath::Scalar)  // the AVX2 kernel serves the AVX-512 path too
         return blendSolidRowAvx2(dst, colour, count, vertexAlpha, opaqueSource);
 #endif
     blendSolidRowScalar(dst, colour, count, vertexAlpha, opaqueSource);
@@ -226,7 +248,7 @@ void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlp
 void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha)
 {
 #ifdef __x86_64__
-    if (blendPath == BlendPath::Avx2)
+    if (blendPath != BlendPath::Scalar)  // the AVX2 kernel serves the AVX-512 path too
         return blendRowDestAlphaAvx2(dst, src, count, vertexAlpha);
 #endif
     blendRowDestAlphaScalar(dst, src, count, vertexAlpha);

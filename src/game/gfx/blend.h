@@ -1,6 +1,6 @@
 // Row blends of the software device. The scalar functions are the reference;
-// the AVX2 ones, taken when the processor has it, give exactly their pixels
-// eight at a time.
+// the AVX2 and AVX-512 ones, taken when the processor has them, give exactly
+// their pixels eight or sixteen at a time.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,16 @@
 // a * b / 255 rounded, exact for products of two bytes.
 inline uint32_t div255(uint32_t n) { return (n + 128 + ((n + 128) >> 8)) >> 8; }
 
-enum class BlendPath { Scalar, Avx2 };
+enum class BlendPath { Scalar, Avx2, Avx512 };
 
 // The path blendRow and blendRowDestAlpha take; starts at the fastest one
 // this processor runs (the records' reset puts it back there).
 extern BlendPath blendPath;
 BlendPath fastestBlendPath();
 bool blendPathRuns(BlendPath path);
+
+// An opaque row at vertex alpha 255: the source's pixels as they are.
+void copyRow(uint32_t* dst, const uint32_t* src, int count);
 
 // src * srcA + dst * (1 - srcA) on all four channels, srcA being the source
 // alpha times vertexAlpha (opaqueSource: every source alpha is 255, so srcA

@@ -27,11 +27,18 @@ Span coveredSpan(float a, float b, int limit)
     return span;
 }
 
+// floor() without the library call the baseline instruction set makes of it.
+inline int64_t floorToInteger(double value)
+{
+    const int64_t truncated = static_cast<int64_t>(value);
+    return truncated - (value < double(truncated) ? 1 : 0);
+}
+
 // Texel index for a coordinate at a pixel centre, nearest texel.
 inline int64_t texelIndex(double fromEdge, double extent, float t0, float t1, int size)
 {
     const double t = t0 + fromEdge / extent * (double(t1) - t0);
-    return static_cast<int64_t>(std::floor(t * size));
+    return floorToInteger(t * size);
 }
 
 inline int mirrored(int64_t index, int size)
@@ -93,7 +100,7 @@ std::vector<TexelRun> texelRuns(const uint32_t* texelColumn, Span columns)
 void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, BlendMode mode, bool opaque)
 {
     if (opaque && vertexAlpha == 255 && mode == BlendMode::InvSrcAlpha)
-        std::memcpy(dst, src, size_t(count) * 4);
+        copyRow(dst, src, count);
     else if (mode == BlendMode::DestAlpha)
         blendRowDestAlpha(dst, src, count, vertexAlpha);
     else

@@ -1,0 +1,9 @@
+// The row kernels of each processor path, behind the functions of blend.h.
+#pragma once
+
+#include <cstdint>
+
+#ifdef __x86_64__
+void blendRowAvx512(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaque);
+void copyRowAvx512(uint32_t* dst, const uint32_t* src, int count);
+#endif
