@@ -7,6 +7,7 @@
 #include <cstdint>
 
 bool fuzzImagePack(const uint8_t* bytes, size_t size);
+bool fuzzGlyphFile(const uint8_t* bytes, size_t size);
 bool fuzzWave(const uint8_t* bytes, size_t size);
 bool fuzzSettings(const uint8_t* bytes, size_t size);
 bool fuzzInputScript(const uint8_t* bytes, size_t size);
@@ -17,4 +18,4 @@ struct FuzzTarget {
     bool (*run)(const uint8_t* bytes, size_t size);
 };
 
-extern const FuzzTarget fuzzTargets[5];
+extern const FuzzTarget fuzzTargets[6];

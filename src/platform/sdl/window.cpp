@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
+#include "platform/sdl/x11_errors.h"
 
 #include <chrono>
 #include <cstring>
@@ -18,7 +19,6 @@ WindowRecord windowRecord;
 
 namespace {
 
-constexpr auto TickPeriod = std::chrono::milliseconds(15);
 // A tick this late shows no frame with --vsync (see presentWithRenderer).
 constexpr auto VsyncLateness = std::chrono::milliseconds(2);
 
@@ -79,6 +79,7 @@ bool openWindow(const WindowOptions& options)
 {
     // The window's own surface needs no GL context behind it (see present.cpp).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    passMessagesToClosedWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         return false;
@@ -229,12 +230,12 @@ void waitForTick(std::chrono::steady_clock::time_point due)
 
 }  // namespace
 
-void runWindowed(const std::function<void()>& tick)
+void runWindowed(const TickStep& step)
 {
     if (windowRecord.window == nullptr)
         return;
     auto due = std::chrono::steady_clock::now();
-    while (!windowRecord.closed && !quitRequested) {
+    while (!windowRecord.closed) {
         waitForTick(due);
         if (windowRecord.closed)
             break;
@@ -243,20 +244,25 @@ void runWindowed(const std::function<void()>& tick)
             continue;
         }
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
-        tick();
+        const bool runGoesOn = step();
         showAgainIfDisturbed();
-        // Ticks are due on whole periods. When some have passed unrun, the latest
-        // of them runs at once and the others are dropped, not made up.
-        const auto now = std::chrono::steady_clock::now();
-        due += TickPeriod;
-        if (due < now)
-            due += (now - due) / TickPeriod * TickPeriod;
+        if (!runGoesOn)
+            break;
+        due = nextTickDue(due, std::chrono::steady_clock::now());
     }
     rememberClosingWindowSize();
     closeWindow();
 }
 
 namespace windowed {
+
+bool closeRequested()
+{
+    SDL_Event event;
+    while (!windowRecord.closed && SDL_PollEvent(&event) != 0)
+        handleEvent(event);
+    return windowRecord.closed;
+}
 
 void readKeyboard(uint8_t keys[256])
 {

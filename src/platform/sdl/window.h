@@ -1,10 +1,10 @@
 // The real window: SDL video, events and the paced tick loop.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/config.h"
+#include "platform/tick_step.h"
 
 namespace platform {
 
@@ -15,9 +15,10 @@ using WindowOptions = PortConfig;
 // with a message saying why, when there is none.
 bool openWindow(const WindowOptions& options);
 
-// Runs tick() every 15 ms in the open window until it is closed or the
-// runner asks to quit, then closes the window.
-void runWindowed(const std::function<void()>& tick);
+// The window's driver: calls step() every TickPeriod in the open window,
+// asleep in between, until the window is closed or the step ends the run;
+// then closes the window.
+void runWindowed(const TickStep& step);
 
 // Closes the window (when open) and its controllers.
 void closeWindow();
