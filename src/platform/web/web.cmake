@@ -17,9 +17,16 @@ list(APPEND WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/view.cpp)
 
 add_library(gloamplatform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(gloamplatform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The decoder's headers (libstb-dev) alone, not the rest of the host's
+# /usr/include, which is not emscripten's.
+find_path(STB_INCLUDE_DIR stb/stb_image.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+foreach(header stb_image.h stb_image_write.h)
+  configure_file(${STB_INCLUDE_DIR}/stb/${header} ${CMAKE_BINARY_DIR}/stb/stb/${header} COPYONLY)
+endforeach()
+target_include_directories(gloamplatform SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb)
 
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/runner.cpp)
 target_link_libraries(gloamhall PRIVATE gloamgame gloamplatform)
 target_compile_definitions(gloamhall PRIVATE GLOAMHALL_VERSION="${PROJECT_VERSION}")
 set_target_properties(gloamhall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})

@@ -23,7 +23,6 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onRuntimeInitialized: resolve,
-      onExit: (status) => { window.gloamhallExitStatus = status; },
       // Tests and bug reports: window.gloamhallOptions = {stepByHand, args, files}
       stepByHand: Boolean(window.gloamhallOptions && window.gloamhallOptions.stepByHand),
     };
@@ -143,7 +142,11 @@
       else
         document.documentElement.requestFullscreen().catch(() => {});
     });
-    Module.callMain(['--data', '/data', '--save', '/save', ...(options.args || [])]);
+    // main returns at once into the animation frames, with no status; a run
+    // that ends (--headless, --help) gives its exit status.
+    const status = Module.callMain(['--data', '/data', '--save', '/save', ...(options.args || [])]);
+    if (typeof status === 'number')
+      window.gloamhallExitStatus = status;
   };
 
   start();

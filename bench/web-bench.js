@@ -1,0 +1,104 @@
+#!/usr/bin/env node
+// Figures of the browser version (a benchmark, not a test): the site's size
+// (wasm, JS, page, data, and gzip-compressed), the time from navigation to
+// the first title frame on localhost, ticks per second of the golden
+// play-through replayed headless in chromium, the main-thread time of one
+// title frame (tick, conversion and canvas upload) and the memory in use
+// after loading. Needs scripts/web-build and tests/web's node modules.
+//   node bench/web-bench.js
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { launchBrowser } = require('../tests/web/browser');
+const support = require('../tests/web/support');
+
+function sizes() {
+  const files = (folder) => fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? files(path.join(folder, entry.name)) : [path.join(folder, entry.name)]);
+  const groups = { wasm: [], js: [], page: [], data: [] };
+  for (const file of files(support.site)) {
+    const relative = path.relative(support.site, file);
+    if (relative.startsWith('data'))
+      groups.data.push(file);
+    else if (file.endsWith('.wasm'))
+      groups.wasm.push(file);
+    else if (file.endsWith('.js'))
+      groups.js.push(file);
+    else
+      groups.page.push(file);
+  }
+  const lines = [];
+  for (const [name, list] of Object.entries(groups)) {
+    let bytes = 0, gzipped = 0;
+    for (const file of list) {
+      const content = fs.readFileSync(file);
+      bytes += content.length;
+      gzipped += zlib.gzipSync(content, { level: 9 }).length;
+    }
+    lines.push([`size ${name} (bytes, gzip bytes)`, `${bytes} ${gzipped}`]);
+  }
+  return lines;
+}
+
+async function firstTitleFrame(browser, url) {
+  const stateFile = '/state.jsonl';
+  const { page } = await support.openGame(browser, url, {
+    viewport: { width: 1280, height: 720, deviceScaleFactor: 1 }, options: { args: ['--state', stateFile] },
+  });
+  await support.waitForState(page, stateFile, (s) => s.currentScene === 1 && s.presents > 0, 'the title', 60000);
+  const milliseconds = await page.evaluate(() => performance.now());
+  const metrics = await page.metrics();
+  const wasmBytes = await page.evaluate(() => window.Module.canvasFrame.data.buffer.byteLength);
+  await page.close();
+  return [
+    ['navigation to the first title frame (ms, 50 ms polls)', milliseconds.toFixed(0)],
+    ['memory after loading: wasm memory (MiB)', (wasmBytes / 1048576).toFixed(1)],
+    ['memory after loading: JS heap used (MiB)', (metrics.JSHeapUsedSize / 1048576).toFixed(1)],
+  ];
+}
+
+async function titleFrameTime(browser, url) {
+  const { page } = await support.openGame(browser, url, { options: { stepByHand: true, args: ['--seed', '1'] } });
+  await support.waitForStepping(page);
+  await page.evaluate(() => window.Module._web_step_ticks(200));  // boot and loading, onto the title
+  const times = await page.evaluate(() => {
+    const measured = [];
+    for (let i = 0; i < 300; ++i) {
+      const start = performance.now();
+      window.Module._web_step_ticks(1);
+      measured.push(performance.now() - start);
+    }
+    return measured.sort((a, b) => a - b);
+  });
+  await page.close();
+  return [['one title frame on the main thread (ms, median and 95th percentile)',
+           `${times[150].toFixed(3)} ${times[284].toFixed(3)}`]];
+}
+
+async function replaySpeed(browser, url) {
+  const name = path.join(support.repo, 'tests', 'golden', 'playthrough.txt');
+  const { page, messages } = await support.openGame(browser, url, {
+    options: { files: { '/input.txt': fs.readFileSync(name, 'utf8') },
+               args: ['--headless', '--input', '/input.txt', '--timedemo', '--save', '/fresh-save'] },
+  });
+  await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 300000 });
+  await page.close();
+  const report = messages.map((message) => message.text).filter((text) => text.startsWith('timedemo '));
+  return report.map((line) => {
+    const words = line.split(' ');
+    return [`playthrough in chromium: ${words[1]}`, words.slice(2).join(' ')];
+  });
+}
+
+(async () => {
+  const browser = await launchBrowser();
+  const served = await support.startServer();
+  const rows = [...sizes(), ...await firstTitleFrame(browser, served.url), ...await titleFrameTime(browser, served.url),
+                ...await replaySpeed(browser, served.url)];
+  await browser.close();
+  served.server.close();
+  for (const [name, value] of rows)
+    console.log(`${name.padEnd(72)} ${value}`);
+})();

@@ -1,0 +1,57 @@
+// The same game: the wasm build replays the golden input scripts headless in
+// the browser and writes the same state line, frame hash included, as the
+// native build after every tick.
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const { launchBrowser } = require('./browser');
+const support = require('./support');
+
+const goldenFolder = path.join(support.repo, 'tests', 'golden');
+const scripts = fs.readdirSync(goldenFolder).filter((name) => name.endsWith('.txt')).sort();
+
+let browser, served, folder;
+before(async () => {
+  browser = await launchBrowser();
+  served = await support.startServer();
+  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gloamhall-golden-'));
+});
+after(async () => {
+  await browser.close();
+  served.server.close();
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+// The first tick whose lines differ, or null.
+function firstDifference(native, web) {
+  for (let i = 0; i < Math.max(native.length, web.length); ++i) {
+    if (native[i] !== web[i])
+      return { tick: i + 1, native: (native[i] || 'none').slice(0, 300), web: (web[i] || 'none').slice(0, 300) };
+  }
+  return null;
+}
+
+for (const name of scripts) {
+  test(`${name}: every state line and frame hash as native`, async () => {
+    const script = fs.readFileSync(path.join(goldenFolder, name), 'utf8');
+    const nativeLines = support.runNative(['--headless', '--input', path.join(goldenFolder, name), '--frame-hash',
+                                           '--state', '-', '--save', path.join(folder, name)]).split('\n');
+    const { page, messages } = await support.openGame(browser, served.url, {
+      options: { files: { '/input.txt': script },
+                 args: ['--headless', '--input', '/input.txt', '--frame-hash', '--state', '/state.jsonl',
+                        '--save', '/fresh-save'] },
+    });
+    await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 240000 });
+    assert.strictEqual(await page.evaluate(() => window.gloamhallExitStatus), 0);
+    const webLines = (await page.evaluate(() => window.Module.FS.readFile('/state.jsonl', { encoding: 'utf8' })))
+      .split('\n');
+    assert.ok(webLines.length > 100, `only ${webLines.length} state lines`);
+    assert.strictEqual(firstDifference(nativeLines, webLines), null);
+    assert.deepStrictEqual(messages.filter((message) => message.type === 'error' || message.type === 'pageerror'), []);
+    await page.close();
+  });
+}
