@@ -45,7 +45,7 @@ for (const name of scripts) {
                  args: ['--headless', '--input', '/input.txt', '--frame-hash', '--state', '/state.jsonl',
                         '--save', '/fresh-save'] },
     });
-    await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 240000 });
+    await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 240000, polling: 100 });
     assert.strictEqual(await page.evaluate(() => window.gloamhallExitStatus), 0);
     const webLines = (await page.evaluate(() => window.Module.FS.readFile('/state.jsonl', { encoding: 'utf8' })))
       .split('\n');
