@@ -5,15 +5,19 @@
 
 #include "audio/channels.h"
 #include "audio/sound.h"
+#include "gfx/device.h"
+#include "gfx/glyph_file.h"
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "platform/audio/mixer.h"
 #include "platform/headless/input_script.h"
 #include "settings/settings.h"
 
-const FuzzTarget fuzzTargets[4] = {
+const FuzzTarget fuzzTargets[5] = {
     {"image_pack", fuzzImagePack},
+    {"glyph_file", fuzzGlyphFile},
     {"wave", fuzzWave},
     {"settings", fuzzSettings},
     {"input_script", fuzzInputScript},
@@ -73,6 +77,31 @@ bool fuzzImagePack(const uint8_t* bytes, size_t size)
     for (const Texture* texture : bank.textures)
         sound = sound && textureIsWhole(texture);
     clearTextureStore();
+    return sound;
+}
+
+// Every glyph read is within the limits and holds its whole coverage, and
+// drawing every character of the file stays inside the back buffer (ASan
+// watches it) whatever the offsets.
+bool fuzzGlyphFile(const uint8_t* bytes, size_t size)
+{
+    const GlyphFile file = readGlyphFile(bytes, size);
+    bool sound = file.fault.empty() != file.faces.empty();
+    std::u16string text;
+    for (const GlyphFace& face : file.faces)
+        for (const auto& [character, glyph] : face.glyphs) {
+            sound = sound && glyph.width <= MaxGlyphSide && glyph.height <= MaxGlyphSide &&
+                    glyph.coverage.size() == size_t(glyph.width) * size_t(glyph.height);
+            if (character < 0x10000)
+                text.push_back(char16_t(character));
+        }
+    useGlyphFile(bytes, size, "fuzz.glyphs");
+    createTextFont();
+    beginFrame();
+    drawText(text.c_str(), -1, TextRect{-50, -50, BackBufferWidth + 50, BackBufferHeight + 50}, DT_WORDBREAK,
+             0xFFFFFFFFu);
+    drawText(text.c_str(), -1, TextRect{300, 200, 340, 240}, DT_CENTER | DT_VCENTER | DT_WORDBREAK, 0x80FFFFFFu);
+    forgetGlyphFile();
     return sound;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 bool fuzzImagePack(const uint8_t* bytes, size_t size);
+bool fuzzGlyphFile(const uint8_t* bytes, size_t size);
 bool fuzzWave(const uint8_t* bytes, size_t size);
 bool fuzzSettings(const uint8_t* bytes, size_t size);
 bool fuzzInputScript(const uint8_t* bytes, size_t size);
@@ -16,4 +17,4 @@ struct FuzzTarget {
     bool (*run)(const uint8_t* bytes, size_t size);
 };
 
-extern const FuzzTarget fuzzTargets[4];
+extern const FuzzTarget fuzzTargets[5];

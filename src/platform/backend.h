@@ -58,6 +58,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
 void presentFrame(const uint32_t* argb, int width, int height);
 bool presentationWasReset();
 void showMessageBox(const std::string& text, const std::string& caption);
+bool closeRequested();
 }  // namespace windowed
 
 namespace web {

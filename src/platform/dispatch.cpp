@@ -39,4 +39,6 @@ void presentFrame(const uint32_t* argb, int width, int height)
 
 bool presentationWasReset() { return activeBackend == Backend::Window && windowed::presentationWasReset(); }
 
+bool closeRequested() { return quitRequested || (activeBackend == Backend::Window && windowed::closeRequested()); }
+
 }  // namespace platform

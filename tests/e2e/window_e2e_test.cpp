@@ -10,13 +10,6 @@
 
 TEST(WindowEndToEnd, PlayedByKeysAndMouseThenClosedAndReplayedExactly)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // Under the sanitizers the game closes slowly enough that Xlib, once in a
-    // few loaded runs, reports BadWindow for an X_SendEvent on SDL's request
-    // connection as the window goes away, and exits with status 1. The run is
-    // checked in the release build until that close is understood.
-    GTEST_SKIP() << "the real-window run is checked in the release build";
-#endif
     const std::string command = std::string("bash '") + GLOAMHALL_SOURCE_DIR + "/tests/e2e/window_e2e.sh' '" +
                                 GLOAMHALL_BINARY + "' '" + GLOAMHALL_BUILD_DIR + "/data' 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");

@@ -58,6 +58,9 @@ void drawLoadingFrame()
 void loadAllPacks()
 {
     for (const BankRow& row : loadSequenceBanks()) {
+        // A close of the window is acted on between pictures, not after the load.
+        if (platform::closeRequested())
+            return;
         loadImagePack(row.packPath, *row.bank);
         drawLoadingFrame();
     }

@@ -11,7 +11,9 @@
 #include "gfx/blend.h"
 #include "gfx/device.h"
 #include "gfx/frame_memory.h"
+#include "gfx/image_pack.h"
 #include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "input/input.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
@@ -24,6 +26,7 @@ static void resetBanks()
     for (const BankRow& row : bankTable)
         *row.bank = SpriteBank{};
     clearTextureStore();
+    imageBudget = ImageBudget{};
 }
 
 static void resetSound()
@@ -49,6 +52,7 @@ void resetAllRecords()
     gfxDevice.presentCount = 0;
     blendPath = fastestBlendPath();
     resetBanks();
+    forgetGlyphFile();
     frameMemory = FrameMemory{};
     resetSound();
     progressMarks = ProgressMarks{};

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
+#include "platform/sdl/x11_errors.h"
 
 #include <chrono>
 #include <cstring>
@@ -79,6 +80,7 @@ bool openWindow(const WindowOptions& options)
 {
     // The window's own surface needs no GL context behind it (see present.cpp).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    passMessagesToClosedWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         return false;
@@ -248,6 +250,14 @@ void runWindowed(const std::function<void()>& tick)
 }
 
 namespace windowed {
+
+bool closeRequested()
+{
+    SDL_Event event;
+    while (!windowRecord.closed && SDL_PollEvent(&event) != 0)
+        handleEvent(event);
+    return windowRecord.closed;
+}
 
 void readKeyboard(uint8_t keys[256])
 {

@@ -132,6 +132,9 @@ namespace windowed {
 
 bool presentationWasReset() { return false; }
 
+// The browser closes the page itself, whatever the game is doing.
+bool closeRequested() { return false; }
+
 void showMessageBox(const std::string& text, const std::string&) { pageShowMessage(text.c_str()); }
 
 }  // namespace windowed
