@@ -290,6 +290,8 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
         return;
     int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    bool padButton = false;
+    addGamepadPointer(x, y, padButton);
     WindowGeometry geometry;
     geometry.mode = windowRecord.scaleMode;
     SDL_GetWindowSize(windowRecord.window, &geometry.windowWidth, &geometry.windowHeight);
@@ -300,7 +302,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
-    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped;
+    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped || padButton;
     windowRecord.leftTapped = false;
 }
 

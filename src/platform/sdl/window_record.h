@@ -57,6 +57,11 @@ bool pausedForFocus();
 // The window's size (before full screen, when in it) into gloamhall.ini.
 void rememberClosingWindowSize();
 
+// Moves the mouse position (window pixels) by the controllers' right sticks,
+// the system's pointer with it, and adds their right shoulder buttons to the
+// left button, so that the options' sliders work without a mouse.
+void addGamepadPointer(int& x, int& y, bool& leftDown);
+
 // Shows the last presented frame again when the window was disturbed since:
 // the game does not present a frame that repeats the last one.
 void showAgainIfDisturbed();
