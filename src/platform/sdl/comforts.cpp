@@ -23,6 +23,10 @@ bool handleComfortKey(const SDL_KeyboardEvent& key)
         setSoundOutputMuted(!soundOutputMuted());
         return true;
     }
+    if (key.keysym.sym == SDLK_F3 && plain) {
+        toggleOverlay();
+        return true;
+    }
     return false;
 }
 

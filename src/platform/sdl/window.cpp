@@ -243,8 +243,10 @@ void runWindowed(const TickStep& step)
             due = std::chrono::steady_clock::now() + TickPeriod;
             continue;
         }
-        windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
+        const auto started = std::chrono::steady_clock::now();
+        windowRecord.tickOnTime = started - due < VsyncLateness;
         const bool runGoesOn = step();
+        noteTickTime(started, std::chrono::steady_clock::now());
         showAgainIfDisturbed();
         if (!runGoesOn)
             break;
