@@ -80,6 +80,10 @@ int main(int argc, char** argv)
         std::printf("gloamhall %s\n", GLOAMHALL_VERSION);
         return 0;
     }
+    // The window starts from gloamhall.ini, which the command line overrides;
+    // headless runs never read it, so nothing in it can change a test.
+    if (!runner.options.headless)
+        platform::parseOptions(argc, argv, runner.options, error, platform::loadConfig());
     if (runner.options.hasSeed)
         platform::fixTickCount(runner.options.seed);
     platform::setDirectoryOptions(runner.options.dataDir, runner.options.saveDir);

@@ -101,7 +101,9 @@ struct PcmFormat {
 using SoundBuffer = struct MixerVoice*;
 
 // Opens the sound output. False when there is none (the game runs silent,
-// but buffers can still be created and played into the silent mixer).
+// but buffers can still be created and played into the silent mixer); the
+// window backend then says why on standard error, the headless one never
+// opens a device and says nothing.
 bool openSoundDevice();
 void closeSoundDevice();
 

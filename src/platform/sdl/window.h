@@ -3,16 +3,13 @@
 
 #include <string>
 
+#include "platform/config.h"
 #include "platform/tick_step.h"
 
 namespace platform {
 
-struct WindowOptions {
-    bool fullscreen = false;
-    std::string scale = "aspect";   // aspect | integer | stretch
-    std::string filter = "nearest"; // nearest | linear
-    bool vsync = false;
-};
+// gloamhall.ini's settings, over which the command line writes its own.
+using WindowOptions = PortConfig;
 
 // Opens the window, centred, 959 by 539 (or desktop full screen). False,
 // with a message saying why, when there is none.
