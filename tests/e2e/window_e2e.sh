@@ -18,17 +18,10 @@ set -u
 game=${1:?the gloamhall binary}
 data=${2:?data folder}
 work=$(mktemp -d)
-display=$((300 + RANDOM % 400))
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../support/x_display.sh"
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null' EXIT
-Xvfb "$DISPLAY" -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+trap 'kill "${pids[@]}" 2>/dev/null; stop_display' EXIT
+start_display 1280x800 wm
 
 die() { echo "window end-to-end: $*" >&2; echo "kept: $work" >&2; exit 1; }
 # Waits up to $2 seconds for the newest state line to match $1.
