@@ -1,6 +1,8 @@
 #include "targets.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/channels.h"
@@ -12,15 +14,17 @@
 #include "gfx/sprite.h"
 #include "gfx/text.h"
 #include "platform/audio/mixer.h"
+#include "platform/config.h"
 #include "platform/headless/input_script.h"
 #include "settings/settings.h"
 
-const FuzzTarget fuzzTargets[5] = {
+const FuzzTarget fuzzTargets[6] = {
     {"image_pack", fuzzImagePack},
     {"glyph_file", fuzzGlyphFile},
     {"wave", fuzzWave},
     {"settings", fuzzSettings},
     {"input_script", fuzzInputScript},
+    {"config", fuzzConfig},
 };
 
 namespace {
@@ -158,4 +162,27 @@ bool fuzzInputScript(const uint8_t* bytes, size_t size)
             return false;
     }
     return true;
+}
+
+// gloamhall.ini: at most one warning a line, every value inside its range,
+// and the window's size written back reads as that size.
+bool fuzzConfig(const uint8_t* bytes, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(bytes), size);
+    platform::PortConfig config;
+    std::vector<std::string> warnings;
+    platform::readConfigText(text, "fuzz.ini", config, warnings);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    bool sound = warnings.size() <= lines && config.windowWidth >= 64 && config.windowWidth <= 16384 &&
+                 config.windowHeight >= 64 && config.windowHeight <= 16384 &&
+                 (config.scale == "aspect" || config.scale == "integer" || config.scale == "stretch") &&
+                 (config.filter == "nearest" || config.filter == "linear");
+    for (const std::vector<uint8_t>& keys : config.bindings.sources)
+        sound = sound && !keys.empty() && keys.size() <= 16;
+    const std::string resized = platform::withConfigEntry(platform::withConfigEntry(text, "window_width", "1234"),
+                                                          "window_height", "567");
+    platform::PortConfig again;
+    warnings.clear();
+    platform::readConfigText(resized, "fuzz.ini", again, warnings);
+    return sound && again.windowWidth == 1234 && again.windowHeight == 567;
 }

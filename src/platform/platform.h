@@ -74,9 +74,8 @@ void presentFrame(const uint32_t* argb, int width, int height);
 // them; the game then restores its device state.
 bool presentationWasReset();
 
-// True once the player asked to close the window (or the runner is ending
-// the run); handles the window's waiting events first, so a long load can
-// ask between its pictures.
+// True once the player asked to close the window; handles the window's
+// waiting events first, so a long load can ask between its pictures.
 bool closeRequested();
 
 // ---- Images ----------------------------------------------------------------
@@ -108,7 +107,9 @@ struct PcmFormat {
 using SoundBuffer = struct MixerVoice*;
 
 // Opens the sound output. False when there is none (the game runs silent,
-// but buffers can still be created and played into the silent mixer).
+// but buffers can still be created and played into the silent mixer); the
+// window backend then says why on standard error, the headless one never
+// opens a device and says nothing.
 bool openSoundDevice();
 void closeSoundDevice();
 
