@@ -3,7 +3,7 @@
 //
 // Two backends implement it: the SDL one (a real window, sound, keyboard and
 // mouse) and the headless one (no window, a silent mixer, input from a
-// script). Image decoding, glyphs and files work the same in both.
+// script). Image decoding and files work the same in both.
 #pragma once
 
 #include <cstddef>
@@ -68,9 +68,8 @@ void presentFrame(const uint32_t* argb, int width, int height);
 // them; the game then restores its device state.
 bool presentationWasReset();
 
-// True once the player asked to close the window (or the runner is ending
-// the run); handles the window's waiting events first, so a long load can
-// ask between its pictures.
+// True once the player asked to close the window; handles the window's
+// waiting events first, so a long load can ask between its pictures.
 bool closeRequested();
 
 // ---- Images ----------------------------------------------------------------
@@ -90,28 +89,6 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 // with a warning naming the file and why; no part-written file is left.
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height);
 
-// ---- Glyphs ----------------------------------------------------------------
-
-struct GlyphBitmap {
-    int width = 0;       // coverage bitmap size
-    int height = 0;
-    int offsetX = 0;     // from the pen position to the bitmap's left edge
-    int offsetY = 0;     // from the line's top to the bitmap's top edge
-    int advance = 0;     // pen advance in pixels
-    std::vector<uint8_t> coverage;  // width * height, 0..255
-};
-
-// Opens the text face: a Song/Ming-style serif when installed, else a bold
-// serif, at the given cell height. False when no face could be found.
-bool openTextFace(int cellHeight, bool bold);
-void closeTextFace();
-
-// Renders one character of the open face. False when the face lacks it.
-bool renderGlyph(char32_t character, GlyphBitmap& glyph);
-
-// Height of one line of the open face in pixels.
-int textLineHeight();
-
 // ---- Sound -----------------------------------------------------------------
 
 struct PcmFormat {
@@ -124,7 +101,9 @@ struct PcmFormat {
 using SoundBuffer = struct MixerVoice*;
 
 // Opens the sound output. False when there is none (the game runs silent,
-// but buffers can still be created and played into the silent mixer).
+// but buffers can still be created and played into the silent mixer); the
+// window backend then says why on standard error, the headless one never
+// opens a device and says nothing.
 bool openSoundDevice();
 void closeSoundDevice();
 

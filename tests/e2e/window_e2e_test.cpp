@@ -1,7 +1,8 @@
 // The real-window run under Xvfb and xdotool (tests/e2e/window_e2e.sh):
 // start, title, new game, the opening, a walk, the menu, closing the window,
-// screenshots that are not black, exit status 0, and the recording of the
-// run replayed headless tick for tick.
+// a pause while another window has the focus, the menu by a key bound in
+// gloamhall.ini, screenshots that are not black, exit status 0, and the
+// recording of the run replayed headless tick for tick.
 #include <gtest/gtest.h>
 
 #include <cstdio>

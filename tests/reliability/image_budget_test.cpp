@@ -141,9 +141,9 @@ TEST(LongLoads, CloseRequestStopsTheBatchBetweenPicturesAndTheSequenceBetweenPac
 
     resetAllRecords();
     platform::setDirectoryOptions(std::string(GLOAMHALL_BUILD_DIR) + "/data", freshDirectory());
-    platform::quitRequested = true;
+    platform::headless::holdCloseRequest(true);
     loadAllPacks();
-    platform::quitRequested = false;
+    platform::headless::holdCloseRequest(false);
     platform::setDirectoryOptions("", "");
     EXPECT_EQ(storedTextureBytes(), 0u);
     EXPECT_EQ(currentScene, SceneBoot);

@@ -13,6 +13,7 @@
 #include "gfx/frame_memory.h"
 #include "gfx/image_pack.h"
 #include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "input/input.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
@@ -51,6 +52,7 @@ void resetAllRecords()
     gfxDevice.presentCount = 0;
     blendPath = fastestBlendPath();
     resetBanks();
+    forgetGlyphFile();
     frameMemory = FrameMemory{};
     resetSound();
     progressMarks = ProgressMarks{};

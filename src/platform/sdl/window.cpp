@@ -19,7 +19,6 @@ WindowRecord windowRecord;
 
 namespace {
 
-constexpr auto TickPeriod = std::chrono::milliseconds(15);
 // A tick this late shows no frame with --vsync (see presentWithRenderer).
 constexpr auto VsyncLateness = std::chrono::milliseconds(2);
 
@@ -92,7 +91,7 @@ bool openWindow(const WindowOptions& options)
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           BackBufferWidth, BackBufferHeight, flags);
+                                           options.windowWidth, options.windowHeight, flags);
     if (windowRecord.window == nullptr) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         closeWindow();
@@ -101,6 +100,10 @@ bool openWindow(const WindowOptions& options)
     windowRecord.scaleMode = scaleModeNamed(options.scale);
     windowRecord.linearFilter = options.filter == "linear";
     windowRecord.fullscreen = options.fullscreen;
+    windowRecord.windowedWidth = options.windowWidth;
+    windowRecord.windowedHeight = options.windowHeight;
+    windowRecord.bindings = options.bindings;
+    windowRecord.pauseOnFocusLoss = options.pauseOnFocusLoss;
     if (!openPresentation(options.vsync)) {
         closeWindow();
         return false;
@@ -138,7 +141,7 @@ void toggleFullscreen()
 // confirms nothing.
 void handleKeyDown(const SDL_KeyboardEvent& key)
 {
-    if (key.repeat != 0)
+    if (key.repeat != 0 || handleComfortKey(key))
         return;
     const SDL_Keycode sym = key.keysym.sym;
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
@@ -227,25 +230,27 @@ void waitForTick(std::chrono::steady_clock::time_point due)
 
 }  // namespace
 
-void runWindowed(const std::function<void()>& tick)
+void runWindowed(const TickStep& step)
 {
     if (windowRecord.window == nullptr)
         return;
     auto due = std::chrono::steady_clock::now();
-    while (!windowRecord.closed && !quitRequested) {
+    while (!windowRecord.closed) {
         waitForTick(due);
         if (windowRecord.closed)
             break;
+        if (pausedForFocus()) {
+            due = std::chrono::steady_clock::now() + TickPeriod;
+            continue;
+        }
         windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
-        tick();
+        const bool runGoesOn = step();
         showAgainIfDisturbed();
-        // Ticks are due on whole periods. When some have passed unrun, the latest
-        // of them runs at once and the others are dropped, not made up.
-        const auto now = std::chrono::steady_clock::now();
-        due += TickPeriod;
-        if (due < now)
-            due += (now - due) / TickPeriod * TickPeriod;
+        if (!runGoesOn)
+            break;
+        due = nextTickDue(due, std::chrono::steady_clock::now());
     }
+    rememberClosingWindowSize();
     closeWindow();
 }
 
@@ -273,6 +278,7 @@ void readKeyboard(uint8_t keys[256])
             keys[code] = 0x80;
     }
     windowRecord.tappedScancodes = {};
+    applyKeyBindings(windowRecord.bindings, keys);
     readGamepads(keys);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/back_buffer.h"
+#include "platform/config.h"
 #include "platform/sdl/view.h"
 
 namespace platform {
@@ -33,6 +34,9 @@ struct WindowRecord {
     std::array<bool, SDL_NUM_SCANCODES> tappedScancodes = {};
     bool leftTapped = false;
     std::vector<uint32_t> shownFrame;  // the last frame the game presented, for showing it again
+    KeyBindings bindings = defaultKeyBindings();  // from gloamhall.ini
+    bool pauseOnFocusLoss = false;
+    bool pausedForFocus = false;       // no tick runs and the sound waits
 };
 
 extern WindowRecord windowRecord;
@@ -41,6 +45,17 @@ extern WindowRecord windowRecord;
 // when there is none (the window's surface then shows the picture).
 bool openVsyncRenderer();
 void closeRenderer();
+
+// The window's comforts (comforts.cpp): Ctrl+Q closes, M mutes and unmutes
+// all sound; true when the key was one of them.
+bool handleComfortKey(const SDL_KeyboardEvent& key);
+
+// With pause_on_focus_loss, true while the window has no focus: the sound
+// waits, and the window is repainted from the frame on screen.
+bool pausedForFocus();
+
+// The window's size (before full screen, when in it) into gloamhall.ini.
+void rememberClosingWindowSize();
 
 // Shows the last presented frame again when the window was disturbed since:
 // the game does not present a frame that repeats the last one.
