@@ -1,27 +1,29 @@
 #!/bin/sh
 # Measures the game on this machine in one run and writes one table: the
-# replays through --timedemo, the Google Benchmark programs (rasteriser, map
-# frames, pack load, sound load) and the window at the title under Xvfb.
+# replays through --timedemo, the Google Benchmark programs (rasteriser and its
+# peers pixman and cairo, map frames, pack load, sound load) and the window at
+# the title under Xvfb.
 #
 #   bench/run.sh [BUILD_DIR] [OUTPUT.md]     (defaults: build, stdout only)
 #
 # Replays: the golden ones, tests/golden/*.txt.
-# WINDOW_SECONDS (default 60; 0 skips) is how long the window runs;
-# BENCH_CORE (default 0) is the processor the one-core replays are pinned to.
+# WINDOW_SECONDS (default 30; 0 skips) is how long the window runs;
+# BENCH_CORE (default 0) is the processor the one-core replays, the
+# benchmarks and the window are pinned to.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 output=${2:-}
 core=${BENCH_CORE:-0}
-windowSeconds=${WINDOW_SECONDS:-60}
+windowSeconds=${WINDOW_SECONDS:-30}
 data=$build/data
 game=$build/gloamhall
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for program in "$game" "$build/bench/raster_bench" "$build/bench/pack_load_bench" "$build/bench/audio_bench" \
-               "$build/bench/map_scene_bench"; do
+               "$build/bench/map_scene_bench" "$build/bench/peer_bench"; do
     [ -x "$program" ] || { echo "bench/run.sh: $program is missing; build first (cmake --build $build)" >&2; exit 1; }
 done
 
@@ -38,13 +40,15 @@ timedemo() {
         { cat "$work/stderr" >&2; exit 1; }
 }
 
-# benchmark PROGRAM FILTER: "name milliseconds" per benchmark (real time).
+# benchmark PROGRAM FILTER: "name milliseconds" per benchmark (real time),
+# pinned to the replays' processor.
 benchmark() {
-    GLOAMHALL_DATA=$data "$1" --benchmark_filter="$2" --benchmark_format=csv 2>/dev/null |
+    GLOAMHALL_DATA=$data taskset -c "$core" "$1" --benchmark_filter="$2" --benchmark_format=csv 2>/dev/null |
         awk -F, '/^"/ { gsub(/"/, "", $1); t = $3; u = $5; gsub(/"/, "", u);
                         f = (u == "ns") ? 1e-6 : (u == "us") ? 1e-3 : (u == "s") ? 1e3 : 1; print $1, t * f }'
 }
 ms() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
+ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
 rows=$work/rows
 : >"$rows"
@@ -53,8 +57,10 @@ verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
 
 # The replays, each on one core (the pack load then decodes on that one core
 # too), then once free for the threaded pack load. The speed goal is the full
-# play-through's; the tick times of every replay count for the heaviest tick,
-# whose longest single tick is the title's first, which loads the music.
+# play-through's; no tick after the boot may take over 1 ms, by the clock and
+# by the game thread's processor time (which other programs on a busy machine
+# do not lengthen).
+longest=0; longestCpu=0
 for script in $replays; do
     name=$(basename "$script" .txt)
     timedemo "$script" "$work/$name.one" taskset -c "$core"
@@ -64,10 +70,11 @@ for script in $replays; do
     row "replay $name, one core: ticks per second, whole run (after the boot)" \
         "$tps ($(value ticks_per_second_after_boot "$work/$name.one")), $(value ticks "$work/$name.one") ticks" "$goal" "$met"
     median=$(value tick_median_ms "$work/$name.one"); p99=$(value tick_p99_ms "$work/$name.one")
-    row "replay $name: tick median / 99th percentile after the boot" "$median / $p99 ms" "heaviest <= 1 ms" \
-        "$(verdict "$p99 <= 1")"
-    row "replay $name: longest tick after the boot (tick)" \
-        "$(value tick_longest_ms "$work/$name.one") ms ($(value tick_longest_at "$work/$name.one"))" "-" "-"
+    row "replay $name: tick median / 99th percentile after the boot" "$median / $p99 ms" "-" "-"
+    wall=$(value tick_longest_ms "$work/$name.one"); cpu=$(value tick_cpu_longest_ms "$work/$name.one")
+    row "replay $name: longest tick after the boot, clock (tick) / thread processor time (tick)" \
+        "$wall ms ($(value tick_longest_at "$work/$name.one")) / $cpu ms ($(value tick_cpu_longest_at "$work/$name.one")), $(value ticks_cpu_over_1ms "$work/$name.one") ticks over 1 ms" \
+        "<= 1 ms" "$(verdict "$wall <= 1") / $(verdict "$cpu <= 1")"
     peak=$(value peak_memory_mib "$work/$name.one"); textures=$(value texture_mib "$work/$name.one")
     bound=$(awk "BEGIN { printf \"%.1f\", 1.2 * $textures + 40 }")
     row "replay $name: peak memory (decoded textures $textures MiB)" "$peak MiB" "<= $bound MiB" \
@@ -78,19 +85,36 @@ timedemo "$first" "$work/free"
 load=$(value load_ms "$work/free")
 
 # The Google Benchmark programs.
-benchmark "$build/bench/raster_bench" 'Memcpy|Alpha128|DialogueFrame' >"$work/raster"
+benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen|DialogueFrame' >"$work/raster"
 memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
-row "full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms" "<= 2x" "$(verdict "$quad <= 2 * $memcpy")"
+copy=$(ms BM_FullScreenOpaqueQuad "$work/raster")
+row "full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio "$copy" "$memcpy")x" "<= 1.1x" \
+    "$(verdict "$copy <= 1.1 * $memcpy")"
+row "full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms = $(ratio "$quad" "$memcpy")x" "<= 1.6x" \
+    "$(verdict "$quad <= 1.6 * $memcpy")"
+# The peers in one program, each against its own memcpy of the back buffer.
+benchmark "$build/bench/peer_bench" '.' >"$work/peers"
+peerMemcpy=$(ms BM_PeerMemcpy "$work/peers")
+gameCopy=$(ms BM_GameOpaqueCopy "$work/peers"); pixmanCopy=$(ms BM_PixmanSrc "$work/peers")
+cairoCopy=$(ms BM_CairoSource "$work/peers")
+gameBlend=$(ms BM_GameAlpha128 "$work/peers"); pixmanBlend=$(ms BM_PixmanOverAlpha128 "$work/peers")
+cairoBlend=$(ms BM_CairoOverAlpha128 "$work/peers")
+row "peers, opaque copy / memcpy: game, pixman SRC, cairo SOURCE" \
+    "$(ratio "$gameCopy" "$peerMemcpy")x, $(ratio "$pixmanCopy" "$peerMemcpy")x, $(ratio "$cairoCopy" "$peerMemcpy")x" \
+    "game within 2 % of the best or ahead" "$(verdict "$gameCopy <= 1.02 * $pixmanCopy && $gameCopy <= 1.02 * $cairoCopy")"
+row "peers, alpha-128 quad / memcpy: game, pixman OVER, cairo OVER" \
+    "$(ratio "$gameBlend" "$peerMemcpy")x, $(ratio "$pixmanBlend" "$peerMemcpy")x, $(ratio "$cairoBlend" "$peerMemcpy")x" \
+    "game ahead" "$(verdict "$gameBlend < $pixmanBlend && $gameBlend < $cairoBlend")"
 benchmark "$build/bench/map_scene_bench" 'openingDialogue' >"$work/map"
 dialogue=$(ms BM_MapFrame/openingDialogue "$work/map")
 row "opening dialogue frame (drawMapScene)" "$dialogue ms" "<= 1 ms" "$(verdict "$dialogue <= 1")"
 benchmark "$build/bench/pack_load_bench" '.' >"$work/packs"
 decode=$(ms BM_DecodeEveryImageOnOneThread "$work/packs"); loadAll=$(ms BM_LoadAllPacks "$work/packs")
-row "boot's pack load, loading tick (benchmark: $loadAll ms)" "$load ms" "< 300 ms and <= $decode ms (one-thread decodes)" \
-    "$(verdict "$load < 300 && $load <= $decode")"
+row "boot's loading tick (benchmark of the load: $loadAll ms)" "$load ms" "<= 30 ms" "$(verdict "$load <= 30")"
+row "decoding every shipped image on one thread" "$decode ms" "<= 120 ms" "$(verdict "$decode <= 120")"
 benchmark "$build/bench/audio_bench" 'LoadLargestMusic' >"$work/audio"
 sound=$(ms LoadLargestMusic "$work/audio")
-row "largest sound file (sound\\bgm\\2.wav) through the game's load" "$sound ms" "<= 10 ms" "$(verdict "$sound <= 10")"
+row "largest sound file (sound\\bgm\\2.wav) through the game's load" "$sound ms" "<= 1 ms" "$(verdict "$sound <= 1")"
 
 # The window at the title under Xvfb: processor use and tick intervals.
 if [ "$windowSeconds" -gt 0 ]; then
@@ -99,11 +123,11 @@ if [ "$windowSeconds" -gt 0 ]; then
     xvfb=$!
     sleep 1
     mkdir -p "$work/windowsave"
-    DISPLAY=$display "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
+    DISPLAY=$display taskset -c "$core" "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
         --save "$work/windowsave" >"$work/window" 2>/dev/null || true
     kill "$xvfb"
     cpu=$(value cpu_percent "$work/window")
-    row "window at the title, ${windowSeconds} s: processor" "$cpu % of one core" "<= 5 %" "$(verdict "$cpu <= 5")"
+    row "window at the title, ${windowSeconds} s: processor" "$cpu % of one core" "<= 1.3 %" "$(verdict "$cpu <= 1.3")"
     interval=$(value interval_p99_ms "$work/window")
     row "window at the title: tick interval median / 99th pct" \
         "$(value interval_median_ms "$work/window") / $interval ms" "99th < 17 ms" "$(verdict "$interval < 17")"

@@ -1,22 +1,30 @@
 #include "targets.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/channels.h"
 #include "audio/sound.h"
+#include "gfx/device.h"
+#include "gfx/glyph_file.h"
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "platform/audio/mixer.h"
+#include "platform/config.h"
 #include "platform/headless/input_script.h"
 #include "settings/settings.h"
 
-const FuzzTarget fuzzTargets[4] = {
+const FuzzTarget fuzzTargets[6] = {
     {"image_pack", fuzzImagePack},
+    {"glyph_file", fuzzGlyphFile},
     {"wave", fuzzWave},
     {"settings", fuzzSettings},
     {"input_script", fuzzInputScript},
+    {"config", fuzzConfig},
 };
 
 namespace {
@@ -76,6 +84,31 @@ bool fuzzImagePack(const uint8_t* bytes, size_t size)
     return sound;
 }
 
+// Every glyph read is within the limits and holds its whole coverage, and
+// drawing every character of the file stays inside the back buffer (ASan
+// watches it) whatever the offsets.
+bool fuzzGlyphFile(const uint8_t* bytes, size_t size)
+{
+    const GlyphFile file = readGlyphFile(bytes, size);
+    bool sound = file.fault.empty() != file.faces.empty();
+    std::u16string text;
+    for (const GlyphFace& face : file.faces)
+        for (const auto& [character, glyph] : face.glyphs) {
+            sound = sound && glyph.width <= MaxGlyphSide && glyph.height <= MaxGlyphSide &&
+                    glyph.coverage.size() == size_t(glyph.width) * size_t(glyph.height);
+            if (character < 0x10000)
+                text.push_back(char16_t(character));
+        }
+    useGlyphFile(bytes, size, "fuzz.glyphs");
+    createTextFont();
+    beginFrame();
+    drawText(text.c_str(), -1, TextRect{-50, -50, BackBufferWidth + 50, BackBufferHeight + 50}, DT_WORDBREAK,
+             0xFFFFFFFFu);
+    drawText(text.c_str(), -1, TextRect{300, 200, 340, 240}, DT_CENTER | DT_VCENTER | DT_WORDBREAK, 0x80FFFFFFu);
+    forgetGlyphFile();
+    return sound;
+}
+
 // An accepted file's samples lie inside it, within the mixer's length limit,
 // and every device frame the mixer can ask for reads inside them.
 bool fuzzWave(const uint8_t* bytes, size_t size)
@@ -129,4 +162,27 @@ bool fuzzInputScript(const uint8_t* bytes, size_t size)
             return false;
     }
     return true;
+}
+
+// gloamhall.ini: at most one warning a line, every value inside its range,
+// and the window's size written back reads as that size.
+bool fuzzConfig(const uint8_t* bytes, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(bytes), size);
+    platform::PortConfig config;
+    std::vector<std::string> warnings;
+    platform::readConfigText(text, "fuzz.ini", config, warnings);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    bool sound = warnings.size() <= lines && config.windowWidth >= 64 && config.windowWidth <= 16384 &&
+                 config.windowHeight >= 64 && config.windowHeight <= 16384 &&
+                 (config.scale == "aspect" || config.scale == "integer" || config.scale == "stretch") &&
+                 (config.filter == "nearest" || config.filter == "linear");
+    for (const std::vector<uint8_t>& keys : config.bindings.sources)
+        sound = sound && !keys.empty() && keys.size() <= 16;
+    const std::string resized = platform::withConfigEntry(platform::withConfigEntry(text, "window_width", "1234"),
+                                                          "window_height", "567");
+    platform::PortConfig again;
+    warnings.clear();
+    platform::readConfigText(resized, "fuzz.ini", again, warnings);
+    return sound && again.windowWidth == 1234 && again.windowHeight == 567;
 }

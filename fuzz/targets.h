@@ -7,13 +7,15 @@
 #include <cstdint>
 
 bool fuzzImagePack(const uint8_t* bytes, size_t size);
+bool fuzzGlyphFile(const uint8_t* bytes, size_t size);
 bool fuzzWave(const uint8_t* bytes, size_t size);
 bool fuzzSettings(const uint8_t* bytes, size_t size);
 bool fuzzInputScript(const uint8_t* bytes, size_t size);
+bool fuzzConfig(const uint8_t* bytes, size_t size);
 
 struct FuzzTarget {
     const char* name;  // also the folder of its seed corpus under fuzz/corpus/
     bool (*run)(const uint8_t* bytes, size_t size);
 };
 
-extern const FuzzTarget fuzzTargets[4];
+extern const FuzzTarget fuzzTargets[6];

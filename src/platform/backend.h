@@ -10,9 +10,6 @@ namespace platform {
 enum class Backend { Headless, Window };
 extern Backend activeBackend;
 
-// Set by the runner to end the window's tick loop after the current tick.
-extern bool quitRequested;
-
 // What the last readKeyboard/readMouse returned to the game, whichever
 // backend served them (the runner records it with --record).
 struct PolledInput {
@@ -48,6 +45,10 @@ void holdInput(const uint8_t keysDown[256], int32_t cursorX, int32_t cursorY, bo
 void readKeyboard(uint8_t keys[256]);
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
 void presentFrame(const uint32_t* argb, int width, int height);
+// A close of the window the headless run does not have: tests ask for one to
+// see a long load stop between its pictures.
+void holdCloseRequest(bool requested);
+bool closeRequested();
 }  // namespace headless
 
 // The windowed backend: the SDL window on Linux (sdl/), the page's canvas in
@@ -58,6 +59,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown);
 void presentFrame(const uint32_t* argb, int width, int height);
 bool presentationWasReset();
 void showMessageBox(const std::string& text, const std::string& caption);
+bool closeRequested();
 }  // namespace windowed
 
 namespace web {

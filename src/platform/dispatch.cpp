@@ -5,7 +5,6 @@
 namespace platform {
 
 Backend activeBackend = Backend::Headless;
-bool quitRequested = false;
 PolledInput lastPolledInput;
 
 void readKeyboard(uint8_t keys[256])
@@ -38,5 +37,10 @@ void presentFrame(const uint32_t* argb, int width, int height)
 }
 
 bool presentationWasReset() { return activeBackend == Backend::Window && windowed::presentationWasReset(); }
+
+bool closeRequested()
+{
+    return activeBackend == Backend::Window ? windowed::closeRequested() : headless::closeRequested();
+}
 
 }  // namespace platform

@@ -155,7 +155,7 @@ static bool failed(FileFailure* failure, bool missing, const std::string& reason
 
 // Opens without waiting (a pipe with no writer would block the open), and
 // reads only a regular file: a pipe, a device or a folder is refused.
-static bool readRealFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
+bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
 {
     bytes.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -193,12 +193,12 @@ static bool readRealFile(const std::string& path, size_t maxBytes, std::vector<u
 
 bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
 {
-    return readRealFile(dataFilePath(gamePath), maxBytes, bytes, failure);
+    return readFileAt(dataFilePath(gamePath), maxBytes, bytes, failure);
 }
 
 bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
 {
-    return readRealFile(saveFilePath(gamePath), maxBytes, bytes, failure);
+    return readFileAt(saveFilePath(gamePath), maxBytes, bytes, failure);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -26,5 +27,11 @@ bool writeShownPng(const std::string& path, const uint32_t* argb, int width, int
 // every write and the close. On failure a regular file that was begun is
 // removed (a device such as /dev/full is left), and failure says why.
 bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
+
+// Reads at most maxBytes of the regular file at a real path, as readDataFile.
+bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure);
+
+// Replaces the file at a real path atomically, as writeSaveFile does a save file.
+bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
 
 }  // namespace platform

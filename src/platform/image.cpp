@@ -1,4 +1,5 @@
 // Image files decoded from memory with stb_image, and PNG writing.
+#include "platform/decode_limit.h"
 #include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/platform.h"
@@ -7,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,17 +65,29 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
     }
     if (!wholeFile(bytes, size, info))
         return false;
+    // No block the reader needs is larger than the file, the picture at 16
+    // bits per channel with a filter byte per row, twice over.
+    const size_t pixels = size_t(info.width) * size_t(info.height);
+    const DecodeBlockLimit limit(2 * (size + pixels * 8 + size_t(info.height)) + (size_t{1} << 20));
     int width = 0, height = 0, channels = 0;
     uint8_t* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == nullptr) {
         image.refusal = stbi_failure_reason();
         return false;
     }
-    const bool sane = width == info.width && height == info.height;
+    bool sane = width == info.width && height == info.height;
     if (sane) {
         image.width = width;
         image.height = height;
-        copyAsArgb(rgba, image);
+        // Decode threads run this too: a failed allocation must come back
+        // as an empty slot, never end the game.
+        try {
+            copyAsArgb(rgba, image);
+        } catch (const std::bad_alloc&) {
+            image = DecodedImage{};
+            image.refusal = "out of memory";
+            sane = false;
+        }
     }
     stbi_image_free(rgba);
     return sane;

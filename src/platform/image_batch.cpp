@@ -29,7 +29,7 @@ size_t imagesWithinBudget(const std::vector<EncodedImage>& images, size_t pixelB
 }
 
 void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsigned maxThreads,
-                    std::vector<DecodedImage>& decoded)
+                    const std::function<bool()>& stopRequested, std::vector<DecodedImage>& decoded)
 {
     // The largest first, so no thread is left with a big one at the end.
     std::vector<size_t> order(count);
@@ -37,9 +37,14 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
     std::stable_sort(order.begin(), order.end(),
                      [&images](size_t a, size_t b) { return images[a].size > images[b].size; });
     std::atomic<size_t> next{0};
-    const auto decodeInTurn = [&] {
-        for (size_t at = next++; at < order.size(); at = next++)
+    const auto decodeInTurn = [&](bool asksToStop) {
+        for (size_t at = next++; at < order.size(); at = next++) {
+            if (asksToStop && stopRequested && stopRequested()) {
+                next = order.size();  // the helpers begin no other
+                return;
+            }
             decodeImage(images[order[at]].bytes, images[order[at]].size, decoded[order[at]]);
+        }
     };
 #ifdef __EMSCRIPTEN__
     (void)maxThreads;
@@ -51,12 +56,12 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threads; ++i) {
         try {
-            helpers.emplace_back(decodeInTurn);
+            helpers.emplace_back(decodeInTurn, false);
         } catch (const std::system_error&) {
             break;  // those running, this one included, share the rest
         }
     }
-    decodeInTurn();
+    decodeInTurn(true);
     for (std::thread& helper : helpers)
         helper.join();
 }
@@ -64,11 +69,11 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
 }  // namespace
 
 std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, size_t pixelBudget,
-                                       unsigned maxThreads)
+                                       unsigned maxThreads, const std::function<bool()>& stopRequested)
 {
     std::vector<DecodedImage> decoded(images.size());
     const size_t together = imagesWithinBudget(images, pixelBudget);
-    decodeTogether(images, together, maxThreads, decoded);
+    decodeTogether(images, together, maxThreads, stopRequested, decoded);
     size_t pixels = 0;
     for (size_t i = 0; i < together; ++i)
         pixels += decoded[i].argb.size();
@@ -77,6 +82,8 @@ std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, 
             decoded.resize(i);
             break;
         }
+        if (stopRequested && stopRequested())
+            break;
         decodeImage(images[i].bytes, images[i].size, decoded[i]);
         pixels += decoded[i].argb.size();
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -19,8 +20,11 @@ struct EncodedImage {
 // point several at once, on up to maxThreads threads (0: one per processor),
 // the rest one by one. Returns when all are done, one result per image
 // reached: the first image over the budget and those after it are left out.
-// An image that does not decode comes back with width 0.
+// An image that does not decode comes back with width 0. stopRequested,
+// when given, is asked on the calling thread before each image it takes;
+// once it says yes no image is begun any more, and those not begun come
+// back with width 0.
 std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, size_t pixelBudget,
-                                       unsigned maxThreads = 0);
+                                       unsigned maxThreads = 0, const std::function<bool()>& stopRequested = {});
 
 }  // namespace platform

@@ -5,28 +5,30 @@
 
 namespace platform {
 
+// The player's options first, then those for tests, replays and timing.
 static const char* const helpText =
     "usage: gloamhall [options]\n"
-    "Without --headless the game opens its window.\n"
+    "Playing:\n"
+    "  --fullscreen           start in desktop full screen (Alt+Enter or F11 toggles it)\n"
+    "  --windowed             start in a window (the default)\n"
+    "  --scale MODE           picture scaling in the window: aspect, integer or stretch\n"
+    "  --filter MODE          scaling filter: nearest or linear\n"
+    "  --vsync                present in step with the display; the ticks stay at 66.7 per second\n"
+    "  --data DIR             the game data directory (holds pic/ and sound/)\n"
+    "  --save DIR             the save directory (holds system/system.rec)\n"
+    "  --record FILE          write the input of every tick as a replayable script\n"
+    "  --help                 this text\n"
+    "  --version              the program's version\n"
+    "Tests and replays:\n"
     "  --headless             no window, no sound device; ticks run back to back\n"
     "  --ticks N              exit 0 after N ticks\n"
     "  --seed N               the random generator's one seeding uses N\n"
     "  --input FILE           the input of each tick from a script (- : standard input, lockstep)\n"
     "  --state FILE           after every tick one JSON line of the game's state (- : standard output)\n"
     "  --frame-hash           add frameHash (FNV-1a of the back buffer) to each state line\n"
-    "  --timedemo             time every tick and print ticks per second, tick times and peak memory at the end;\n"
-    "                         with --input FILE the replay runs headless and ends with the script\n"
     "  --screenshot T:FILE    after tick T, the back buffer as a PNG (may be repeated)\n"
-    "  --record FILE          write the input of every tick as a replayable script\n"
-    "  --data DIR             the game data directory (holds pic/ and sound/)\n"
-    "  --save DIR             the save directory (holds system/system.rec)\n"
-    "  --fullscreen           start in desktop full screen (Alt+Enter or F11 toggles it)\n"
-    "  --windowed             start in a window (the default)\n"
-    "  --scale MODE           picture scaling in the window: aspect, integer or stretch\n"
-    "  --filter MODE          scaling filter: nearest or linear\n"
-    "  --vsync                present in step with the display; the ticks stay at 66.7 per second\n"
-    "  --help                 this text\n"
-    "  --version              the program's version\n";
+    "  --timedemo             time every tick and print ticks per second, tick times and peak memory at the end;\n"
+    "                         with --input FILE the replay runs headless and ends with the script\n";
 
 std::string optionsHelp() { return helpText; }
 
@@ -141,9 +143,11 @@ static bool takesValue(std::string_view name)
     return false;
 }
 
-bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error)
+bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error,
+                  const WindowOptions& windowDefaults)
 {
     options = RunOptions{};
+    options.window = windowDefaults;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const size_t equals = argument.find('=');

@@ -33,8 +33,10 @@ struct RunOptions {
     WindowOptions window;
 };
 
-// False with error naming the option when the command line is wrong.
-bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error);
+// False with error naming the option when the command line is wrong. The
+// window's options start as windowDefaults (gloamhall.ini's).
+bool parseOptions(int argc, const char* const* argv, RunOptions& options, std::string& error,
+                  const WindowOptions& windowDefaults = WindowOptions{});
 
 // The --help text, one line per option.
 std::string optionsHelp();

@@ -3,7 +3,7 @@
 //
 // Two backends implement it: the SDL one (a real window, sound, keyboard and
 // mouse) and the headless one (no window, a silent mixer, input from a
-// script). Image decoding, glyphs and files work the same in both.
+// script). Image decoding and files work the same in both.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,12 @@ namespace platform {
 
 // Milliseconds since the process started, or the fixed value of --seed.
 uint32_t tickCount();
+
+// ---- Random numbers --------------------------------------------------------
+// The C library's srand() and rand() (0..RAND_MAX = 2^31 - 1), with glibc's
+// sequence on every target.
+void seedRandom(uint32_t seed);
+int32_t nextRandom();
 
 // ---- Files -----------------------------------------------------------------
 // Game paths are written the game's way, with backslashes ("pic\\load.tad",
@@ -68,6 +74,10 @@ void presentFrame(const uint32_t* argb, int width, int height);
 // them; the game then restores its device state.
 bool presentationWasReset();
 
+// True once the player asked to close the window; handles the window's
+// waiting events first, so a long load can ask between its pictures.
+bool closeRequested();
+
 // ---- Images ----------------------------------------------------------------
 
 struct DecodedImage {
@@ -85,28 +95,6 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 // with a warning naming the file and why; no part-written file is left.
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height);
 
-// ---- Glyphs ----------------------------------------------------------------
-
-struct GlyphBitmap {
-    int width = 0;       // coverage bitmap size
-    int height = 0;
-    int offsetX = 0;     // from the pen position to the bitmap's left edge
-    int offsetY = 0;     // from the line's top to the bitmap's top edge
-    int advance = 0;     // pen advance in pixels
-    std::vector<uint8_t> coverage;  // width * height, 0..255
-};
-
-// Opens the text face: a Song/Ming-style serif when installed, else a bold
-// serif, at the given cell height. False when no face could be found.
-bool openTextFace(int cellHeight, bool bold);
-void closeTextFace();
-
-// Renders one character of the open face. False when the face lacks it.
-bool renderGlyph(char32_t character, GlyphBitmap& glyph);
-
-// Height of one line of the open face in pixels.
-int textLineHeight();
-
 // ---- Sound -----------------------------------------------------------------
 
 struct PcmFormat {
@@ -119,7 +107,9 @@ struct PcmFormat {
 using SoundBuffer = struct MixerVoice*;
 
 // Opens the sound output. False when there is none (the game runs silent,
-// but buffers can still be created and played into the silent mixer).
+// but buffers can still be created and played into the silent mixer); the
+// window backend then says why on standard error, the headless one never
+// opens a device and says nothing.
 bool openSoundDevice();
 void closeSoundDevice();
 

@@ -160,8 +160,13 @@ bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, F
 
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, FileFailure* failure)
 {
+    return replaceFileAtomically(saveFilePath(gamePath), data, size, failure);
+}
+
+bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure)
+{
     std::string target;
-    if (!resolveTarget(saveFilePath(gamePath), target, failure))
+    if (!resolveTarget(path, target, failure))
         return false;
     const std::string folder = folderOf(target);
     if (!createFolders(folder))

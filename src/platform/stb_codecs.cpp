@@ -1,8 +1,16 @@
 // The one build of the stb image reader and writer. Only PNG and BMP are
 // compiled in: this version's JPEG and GIF readers write out of bounds on
 // some malformed files, and no picture of the game is either. Files come
-// from memory, never by name.
+// from memory, never by name; every block the reader allocates is held to
+// what the picture being decoded can need (decode_limit.h).
+#include <cstdlib>
+
+#include "platform/decode_limit.h"
+
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_MALLOC(bytes) platform::decodeAllocate(bytes)
+#define STBI_REALLOC(block, bytes) platform::decodeReallocate(block, bytes)
+#define STBI_FREE(block) std::free(block)
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO

@@ -43,12 +43,15 @@ protected:
 
 }  // namespace
 
-TEST_F(SoundDevice, WithoutOutputTheGameRunsSilentAfterOneWarningAndStillLoads)
+// Headless never opens a device, so it has nothing to warn about; a window
+// whose device fails says so once.
+TEST_F(SoundDevice, WithoutOutputTheGameRunsSilentAndStillLoads)
 {
     struct Case {
         platform::Backend backend;
         const char* driver;
-    } cases[] = {{platform::Backend::Headless, nullptr}, {platform::Backend::Window, "no-such-driver"}};
+        long warnings;
+    } cases[] = {{platform::Backend::Headless, nullptr, 0}, {platform::Backend::Window, "no-such-driver", 1}};
     for (const Case& c : cases) {
         resetAllRecords();
         platform::activeBackend = c.backend;
@@ -59,8 +62,10 @@ TEST_F(SoundDevice, WithoutOutputTheGameRunsSilentAfterOneWarningAndStillLoads)
         playMusic(0);
         playMusic(0);
         std::string warnings = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
-        EXPECT_NE(warnings.find("runs silent"), std::string::npos) << warnings;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warnings) << warnings;
+        if (c.warnings > 0) {
+            EXPECT_NE(warnings.find("runs silent"), std::string::npos) << warnings;
+        }
         EXPECT_EQ(audioSettings.channelSlot[ChannelMusic], 0);
         EXPECT_NE(soundSlots[0].buffer, nullptr);
         shutdownSound();

@@ -1,7 +1,8 @@
 // The real-window run under Xvfb and xdotool (tests/e2e/window_e2e.sh):
 // start, title, new game, the opening, a walk, the menu, closing the window,
-// screenshots that are not black, exit status 0, and the recording of the
-// run replayed headless tick for tick.
+// a pause while another window has the focus, the menu by a key bound in
+// gloamhall.ini, screenshots that are not black, exit status 0, and the
+// recording of the run replayed headless tick for tick.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,13 +11,6 @@
 
 TEST(WindowEndToEnd, PlayedByKeysAndMouseThenClosedAndReplayedExactly)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // Under the sanitizers the game closes slowly enough that Xlib, once in a
-    // few loaded runs, reports BadWindow for an X_SendEvent on SDL's request
-    // connection as the window goes away, and exits with status 1. The run is
-    // checked in the release build until that close is understood.
-    GTEST_SKIP() << "the real-window run is checked in the release build";
-#endif
     const std::string command = std::string("bash '") + GLOAMHALL_SOURCE_DIR + "/tests/e2e/window_e2e.sh' '" +
                                 GLOAMHALL_BINARY + "' '" + GLOAMHALL_BUILD_DIR + "/data' 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");

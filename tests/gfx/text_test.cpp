@@ -4,6 +4,7 @@
 
 #include "gfx/device.h"
 #include "gfx/gfx_fixture.h"
+#include "platform/backend.h"
 #include "shell/records.h"
 
 namespace {
@@ -15,11 +16,16 @@ protected:
     void SetUp() override
     {
         resetAllRecords();
+        platform::setDirectoryOptions(std::string(GLOAMHALL_BUILD_DIR) + "/data", testing::TempDir());
         createTextFont();
-        ASSERT_TRUE(textFont.created) << "no text face installed";
+        ASSERT_TRUE(textFont.created) << "the built glyph file is missing";
         beginFrame();
     }
-    void TearDown() override { releaseGraphics(); }
+    void TearDown() override
+    {
+        releaseGraphics();
+        platform::setDirectoryOptions("", "");
+    }
 };
 
 int inkRows(int top, int bottom, int left = 0, int right = BackBufferWidth)

@@ -45,6 +45,13 @@ TEST(CommandLine, EveryOptionIsInTheHelpTheReadmeAndTheManualPage)
                               manual.find(".BI " + roff(name)) != std::string::npos;
         EXPECT_TRUE(inManual) << name << " is not in the manual page";
     }
+    // A player reads the window's options before the test runner's.
+    const size_t tests = help.find("\nTests and replays:\n");
+    ASSERT_NE(tests, std::string::npos) << help;
+    for (const char* player : {"--fullscreen", "--scale", "--vsync", "--data", "--save"})
+        EXPECT_LT(help.find(std::string("\n  ") + player + " "), tests) << player;
+    for (const char* test : {"--headless", "--ticks", "--input", "--state", "--frame-hash", "--timedemo"})
+        EXPECT_GT(help.find(std::string("\n  ") + test + " "), tests) << test;
     const ScenarioRun run = runGloamhall({"--help"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, help);

@@ -61,6 +61,7 @@ struct SweepFile {
 
 const SweepFile sweepFiles[] = {
     {"image_pack", "four_formats.tad"},
+    {"glyph_file", "small.glyphs"},
     {"wave", "fmt18_list.wav"},
     {"settings", "marks_set.rec"},
     {"input_script", "comments_and_keys.txt"},

@@ -138,3 +138,65 @@ TEST_F(LargeFiles, PackHeaderOfMillionsOfLengthsKeepsOnlyWhatItLoads)
 }
 
 }  // namespace
+
+namespace {
+
+// A 1 by 1 PNG whose image data inflates to inflated bytes: a zero filter
+// byte and pixel, then copies of the byte before, 258 at a time, in one
+// fixed-Huffman block (13 bits a copy: some 420 KB for 64 MiB).
+std::vector<uint8_t> inflatingPng(size_t inflated)
+{
+    std::vector<uint8_t> stream = {0x78, 0x01};
+    uint32_t bits = 0;
+    int held = 0;
+    const auto put = [&](uint32_t value, int count) {  // least significant bit first
+        bits |= value << held;
+        for (held += count; held >= 8; held -= 8, bits >>= 8)
+            stream.push_back(uint8_t(bits));
+    };
+    const auto putCode = [&](uint32_t code, int count) {  // Huffman codes go most significant bit first
+        for (int i = count - 1; i >= 0; --i)
+            put((code >> i) & 1, 1);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // fixed codes
+    for (int i = 0; i < 5; ++i)
+        putCode(0x30, 8);  // literal 0: the filter byte and the pixel's four bytes
+    for (size_t done = 5; done + 258 <= inflated; done += 258) {
+        putCode(0xC5, 8);  // length 258
+        putCode(0, 5);     // distance 1
+    }
+    putCode(0, 7);  // end of block
+    put(0, 7);
+    for (int i = 0; i < 4; ++i)
+        stream.push_back(0);  // the checksum, which the reader does not check
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&png](const char* type, const std::vector<uint8_t>& body) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(uint8_t(body.size() >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        png.insert(png.end(), 4, 0);  // CRC, not checked
+    };
+    chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
+    chunk("IDAT", stream);
+    chunk("IEND", {});
+    return png;
+}
+
+}  // namespace
+
+TEST_F(LargeFiles, PngWhoseDataInflatesFarPastItsPictureIsRefusedWithoutFollowingIt)
+{
+    const std::vector<uint8_t> bomb = inflatingPng(size_t{64} << 20);
+    ASSERT_LT(bomb.size(), size_t{512} << 10);
+    const size_t peakBefore = peakResidentBytes();
+    platform::DecodedImage image;
+    EXPECT_FALSE(platform::decodeImage(bomb.data(), bomb.size(), image));
+    EXPECT_LT(peakResidentBytes() - peakBefore, 8 * MiB);
+    // The same picture whose data is its one pixel decodes.
+    const std::vector<uint8_t> whole = inflatingPng(5);
+    ASSERT_TRUE(platform::decodeImage(whole.data(), whole.size(), image));
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.argb, std::vector<uint32_t>{0});
+}

@@ -133,11 +133,7 @@ int32_t initSound()
     for (SoundSlot& slot : soundSlots)
         slot = SoundSlot{};
     soundDeviceOpen = platform::openSoundDevice();
-    if (!soundDeviceOpen) {
-        platform::warn("no sound output could be opened; the game runs silent");
-        return 0;
-    }
-    return 1;
+    return soundDeviceOpen ? 1 : 0;
 }
 
 // Gives a channel's slot back.

@@ -1,6 +1,5 @@
 #include "frontend/boot.h"
 
-#include <cstdlib>
 
 #include "gfx/device.h"
 #include "gfx/image_pack.h"
@@ -58,6 +57,9 @@ void drawLoadingFrame()
 void loadAllPacks()
 {
     for (const BankRow& row : loadSequenceBanks()) {
+        // A close of the window is acted on between pictures, not after the load.
+        if (platform::closeRequested())
+            return;
         loadImagePack(row.packPath, *row.bank);
         drawLoadingFrame();
     }
@@ -67,7 +69,7 @@ void loadAllPacks()
 void finishLoading()
 {
     switchToTitle();
-    std::srand(platform::tickCount());
+    platform::seedRandom(platform::tickCount());
 }
 
 // The loading tick presents one black frame of its own and then lets the

@@ -103,11 +103,6 @@ AVX512 void blendRowWith(uint32_t* dst, const uint32_t* src, int count, const Ro
         blendMasked<Opaque>(dst + i, src + i, count - i, blend);
 }
 
-AVX512 void copyMasked(uint32_t* dst, const uint32_t* src, int pixels)
-{
-    _mm512_mask_storeu_epi32(dst, firstPixels(pixels), _mm512_maskz_loadu_epi32(firstPixels(pixels), src));
-}
-
 }  // namespace
 
 __attribute__((target("avx512f,avx512bw"))) void blendRowAvx512(uint32_t* dst, const uint32_t* src, int count,
@@ -122,18 +117,26 @@ __attribute__((target("avx512f,avx512bw"))) void blendRowAvx512(uint32_t* dst, c
         blendRowWith<false>(dst, src, count, blend);
 }
 
+// Rows of sixteen pixels or more: the first and the last sixteen unaligned
+// (overlapping the middle), the middle with stores aligned to the cache line.
+// Masked stores would serve the ends too, but this processor family runs
+// them far slower.
 __attribute__((target("avx512f,avx512bw"))) void copyRowAvx512(uint32_t* dst, const uint32_t* src, int count)
 {
+    if (count < 16) {
+        for (int i = 0; i < count; ++i)
+            dst[i] = src[i];
+        return;
+    }
+    const __m512i first = _mm512_loadu_si512(src), last = _mm512_loadu_si512(src + count - 16);
     int i = pixelsToLine(dst, count);
-    if (i > 0)
-        copyMasked(dst, src, i);
     for (; i + 64 <= count; i += 64)
         for (int part = 0; part < 64; part += 16)
             _mm512_store_si512(dst + i + part, _mm512_loadu_si512(src + i + part));
     for (; i + 16 <= count; i += 16)
         _mm512_store_si512(dst + i, _mm512_loadu_si512(src + i));
-    if (i < count)
-        copyMasked(dst + i, src + i, count - i);
+    _mm512_storeu_si512(dst, first);
+    _mm512_storeu_si512(dst + count - 16, last);
 }
 
 #endif

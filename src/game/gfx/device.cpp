@@ -76,20 +76,16 @@ void applyRenderState()
 void createTextFont()
 {
     forgetLastFrame();  // the texts of the last frame were drawn with the old face
-    textFont.height = 20;
-    textFont.width = 10;
-    textFont.weight = 700;
-    textFont.created = platform::openTextFace(textFont.height, textFont.weight >= 700);
-    clearGlyphCache();
+    textFont.height = TextFontHeight;
+    textFont.width = TextFontWidth;
+    textFont.weight = TextFontWeight;
+    textFont.created = openTextFace(textFont.height, textFont.weight);
 }
 
 static void releaseTextFont()
 {
     forgetLastFrame();
-    if (textFont.created)
-        platform::closeTextFace();
     textFont.created = false;
-    clearGlyphCache();
 }
 
 // The software device has nothing to rebuild after the window's presentation

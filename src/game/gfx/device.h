@@ -46,6 +46,11 @@ struct QuadBuffer {
     uint32_t sizeBytes = 0;  // 3584: room for 128 vertices
 };
 
+// The text font the game asks for: a 20-pixel cell, 10 pixels wide, bold.
+constexpr int32_t TextFontHeight = 20;
+constexpr int32_t TextFontWidth = 10;
+constexpr int32_t TextFontWeight = 700;
+
 struct TextFont {
     bool created = false;
     int32_t height = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+ImageBudget imageBudget;
+
 namespace {
 
 // Four threads load the packs in under half the one-thread time; each more
@@ -35,7 +37,16 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
     std::vector<platform::EncodedImage> encoded;
     for (const PackEntry& entry : layout.images)
         encoded.push_back(platform::EncodedImage{bytes + entry.offset, entry.length});
-    std::vector<platform::DecodedImage> decoded = platform::decodeImages(encoded, PackPixelBudget, PackDecodeThreads);
+    // What the pictures already held leave of the run's budget. The batch
+    // decodes up to the image that passes it, so once it is spent nothing
+    // more is decoded: the run holds at most one picture beyond it.
+    const size_t heldPixels = storedTextureBytes() / sizeof(uint32_t);
+    const size_t budget = imageBudget.pixels > heldPixels ? imageBudget.pixels - heldPixels : 0;
+    std::vector<platform::DecodedImage> decoded;
+    if (budget > 0)
+        decoded = platform::decodeImages(encoded, budget, PackDecodeThreads, platform::closeRequested);
+    if (platform::closeRequested())
+        return;  // the game is closing: what was not decoded does not matter
     std::string undecoded;  // the slots left empty, with the decoder's reason when it gave one
     std::string faults = layout.fault;
     for (size_t slot = 0; slot < decoded.size(); ++slot) {
@@ -48,9 +59,9 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
                          (image.refusal != nullptr ? std::string(" (") + image.refusal + ")" : "");
     }
     if (decoded.size() < layout.images.size())
-        faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed ") +
-                  std::to_string(PackPixelBudget) + " pixels; image " + std::to_string(decoded.size()) +
-                  " and those after it are not decoded";
+        faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed the ") + std::to_string(budget) +
+                  " pixels left of the run's " + std::to_string(imageBudget.pixels) + "; image " +
+                  std::to_string(decoded.size()) + " and those after it are not decoded";
     if (!undecoded.empty())
         faults += (faults.empty() ? "" : "; ") + std::string("image ") + undecoded + " cannot be decoded";
     if (!faults.empty())

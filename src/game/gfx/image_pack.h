@@ -14,10 +14,18 @@ struct BankRow;
 struct SpriteBank;
 
 constexpr size_t PackBufferSize = 134217728;  // at most this much of a pack is read
-// Decoding stops once a pack's pictures hold more pixels than this (512 MiB
-// of ARGB): a few bytes of header must not exhaust memory. The game's
-// largest pack holds about 4 million.
-constexpr size_t PackPixelBudget = size_t{1} << 27;
+// Decoding stops once the pictures held for the run would pass this many
+// pixels (512 MiB of ARGB): a few kilobytes of pictures must not exhaust
+// memory. The game's twelve packs hold 14.4 million together, so this is a
+// margin of nine times what they need.
+constexpr size_t RunPixelBudget = size_t{1} << 27;
+
+// The budget the loads of this run draw on (tests lower it).
+struct ImageBudget {
+    size_t pixels = RunPixelBudget;
+};
+
+extern ImageBudget imageBudget;
 
 // Reads a pack by its game path and fills the bank's slots 0 to N - 1.
 void loadImagePack(std::string_view gamePath, SpriteBank& bank);

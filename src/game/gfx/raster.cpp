@@ -4,6 +4,7 @@
 #include "gfx/frame_memory.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -97,6 +98,48 @@ std::vector<TexelRun> texelRuns(const uint32_t* texelColumn, Span columns)
     return runs;
 }
 
+// The texel of each covered pixel along one axis of a quad, for the last few
+// quad edges met on that axis: the game draws the same places frame after
+// frame, so the divisions behind them are mostly done once.
+struct TexelMap {
+    uint32_t key[4] = {};  // the bits of the two edges and two texture coordinates
+    int size = 0;          // texels along the axis; 0: an empty entry
+    Span span;
+    std::vector<uint32_t> texel;  // by pixel, within span
+    std::vector<TexelRun> runs;   // columns only: the texel runs, empty when too many
+};
+
+struct TexelMaps {
+    std::array<TexelMap, 8> maps;
+    size_t next = 0;  // the entry to replace
+};
+
+TexelMaps columnMaps, rowMaps;
+
+// Mirrored texels for columns (u), wrapped ones for rows (v).
+const TexelMap& texelMap(TexelMaps& cache, float from, float to, float t0, float t1, int size, Span span, bool columns)
+{
+    // The floats' bits (memcpy: the browser build's C++ library has no std::bit_cast).
+    const float values[4] = {from, to, t0, t1};
+    uint32_t key[4];
+    std::memcpy(key, values, sizeof key);
+    for (const TexelMap& map : cache.maps)
+        if (map.size == size && std::equal(key, key + 4, map.key))
+            return map;
+    TexelMap& map = cache.maps[cache.next];
+    cache.next = (cache.next + 1) % cache.maps.size();
+    std::copy(key, key + 4, map.key);
+    map.size = size;
+    map.span = span;
+    map.texel.assign(size_t(span.end), 0);
+    for (int p = span.first; p < span.end; ++p) {
+        const int64_t index = texelIndex(p - double(from), double(to) - from, t0, t1, size);
+        map.texel[size_t(p)] = uint32_t(columns ? mirrored(index, size) : wrapped(index, size));
+    }
+    map.runs = columns ? texelRuns(map.texel.data(), span) : std::vector<TexelRun>{};
+    return map;
+}
+
 void blendSpan(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, BlendMode mode, bool opaque)
 {
     if (opaque && vertexAlpha == 255 && mode == BlendMode::InvSrcAlpha)
@@ -175,17 +218,16 @@ void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& text
         drawSolid(texture.pixels.front(), columns, rows, vertexAlpha, opaque);
         return;
     }
-    uint32_t texelColumn[BackBufferWidth];
-    for (int x = columns.first; x < columns.end; ++x)
-        texelColumn[x] = mirrored(texelIndex(x - double(x0), double(x1) - x0, topLeft.u, quad[1].u, texture.width),
-                                  texture.width);
-    const std::vector<TexelRun> runs = white ? texelRuns(texelColumn, columns) : std::vector<TexelRun>{};
+    const TexelMap& columnMap = texelMap(columnMaps, x0, x1, topLeft.u, quad[1].u, texture.width, columns, true);
+    const TexelMap& rowMap = texelMap(rowMaps, y0, y1, topLeft.v, quad[2].v, texture.height, rows, false);
+    const uint32_t* texelColumn = columnMap.texel.data();
+    const std::vector<TexelRun> noRuns;
+    const std::vector<TexelRun>& runs = white ? columnMap.runs : noRuns;
     uint32_t source[BackBufferWidth];
     int gatheredRow = -1;  // the texel row source holds
     uint32_t* pixels = backBufferPixels();
     for (int y = rows.first; y < rows.end; ++y) {
-        const int texelRow =
-            wrapped(texelIndex(y - double(y0), double(y1) - y0, topLeft.v, quad[2].v, texture.height), texture.height);
+        const int texelRow = int(rowMap.texel[size_t(y)]);
         const uint32_t* row = texture.pixels.data() + size_t(texelRow) * texture.width;
         uint32_t* target = pixels + size_t(y) * BackBufferWidth;
         if (!runs.empty()) {

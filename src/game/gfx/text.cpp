@@ -1,4 +1,4 @@
-// drawText: glyphs of the open face laid out in a rectangle, blended in one
+// drawText: glyphs of the baked face laid out in a rectangle, blended in one
 // colour, clipped to the rectangle.
 #include "gfx/text.h"
 
@@ -9,21 +9,22 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
-std::unordered_map<char32_t, platform::GlyphBitmap> glyphCache;
+// The glyph file's faces, read once for the whole run, and the one in use.
+std::vector<GlyphFace> glyphFaces;
+bool glyphFileRead = false;
+const GlyphFace* textFace = nullptr;
 
-const platform::GlyphBitmap& glyphOf(char32_t character)
+const GlyphBitmap& glyphOf(char32_t character)
 {
-    auto found = glyphCache.find(character);
-    if (found != glyphCache.end())
+    static GlyphBitmap missing;
+    const auto found = textFace->glyphs.find(character);
+    if (found != textFace->glyphs.end())
         return found->second;
-    platform::GlyphBitmap glyph;
-    if (!platform::renderGlyph(character, glyph))
-        glyph.advance = textFont.width;  // a character the face lacks keeps its place
-    return glyphCache.emplace(character, std::move(glyph)).first->second;
+    missing.advance = textFont.width;  // a character the face lacks keeps its place
+    return missing;
 }
 
 // The leading count UTF-16 units (all of them for a negative count, up to the
@@ -124,7 +125,7 @@ void logText(const std::u16string& units, const TextRect& rect, uint32_t format,
 }
 
 // One glyph's coverage in the colour, blended row by row inside the clip.
-void drawGlyph(const platform::GlyphBitmap& glyph, int penX, int lineTop, const TextRect& clip, uint32_t colour)
+void drawGlyph(const GlyphBitmap& glyph, int penX, int lineTop, const TextRect& clip, uint32_t colour)
 {
     const int left = std::max({penX + glyph.offsetX, clip.left, 0});
     const int right = std::min({penX + glyph.offsetX + glyph.width, clip.right, BackBufferWidth});
@@ -147,7 +148,40 @@ void drawGlyph(const platform::GlyphBitmap& glyph, int penX, int lineTop, const 
 
 }  // namespace
 
-void clearGlyphCache() { glyphCache.clear(); }
+bool useGlyphFile(const uint8_t* bytes, size_t size, std::string_view name)
+{
+    glyphFileRead = true;
+    textFace = nullptr;
+    GlyphFile file = readGlyphFile(bytes, size);
+    glyphFaces = std::move(file.faces);
+    if (!file.fault.empty())
+        platform::warn(std::string(name) + ": damaged glyph file: " + file.fault + "; text will not show");
+    return file.fault.empty();
+}
+
+void forgetGlyphFile()
+{
+    glyphFaces.clear();
+    glyphFileRead = false;
+    textFace = nullptr;
+}
+
+bool openTextFace(int32_t cellHeight, int32_t weight)
+{
+    if (!glyphFileRead) {
+        std::vector<uint8_t> bytes;
+        if (platform::readDataFile(GlyphFilePath, MaxGlyphFileBytes, bytes))
+            useGlyphFile(bytes.data(), bytes.size(), platform::dataFilePath(GlyphFilePath));
+        else
+            platform::warn(platform::dataFilePath(GlyphFilePath) + ": glyph file cannot be opened; text will not show");
+        glyphFileRead = true;  // also when it could not be opened: warned once
+    }
+    textFace = nullptr;
+    for (const GlyphFace& face : glyphFaces)
+        if (face.cellHeight == cellHeight && face.weight == weight)
+            textFace = &face;
+    return textFace != nullptr;
+}
 
 void drawText(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
 {
@@ -165,12 +199,12 @@ void drawText(const char16_t* text, int32_t count, const TextRect& rect, uint32_
 
 void drawTextNow(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
 {
-    if (!textFont.created || count == 0)
+    if (!textFont.created || textFace == nullptr || count == 0)
         return;
     const std::u32string chars = leadingCharacters(text, count);
     const int width = rect.right - rect.left;
     const std::vector<Line> lines = layoutLines(chars, width, (format & DT_WORDBREAK) != 0);
-    const int lineHeight = platform::textLineHeight();
+    const int lineHeight = textFace->lineHeight;
     int top = rect.top;
     if (format & DT_VCENTER)
         top += (rect.bottom - rect.top - lineHeight * static_cast<int>(lines.size())) / 2;
@@ -179,7 +213,7 @@ void drawTextNow(const char16_t* text, int32_t count, const TextRect& rect, uint
         if (format & DT_CENTER)
             penX += (width - widthOf(chars, line)) / 2;
         for (size_t i = line.begin; i < line.end; ++i) {
-            const platform::GlyphBitmap& glyph = glyphOf(chars[i]);
+            const GlyphBitmap& glyph = glyphOf(chars[i]);
             drawGlyph(glyph, penX, top, rect, colour);
             penX += glyph.advance;
         }

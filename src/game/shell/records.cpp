@@ -1,7 +1,5 @@
 #include "shell/records.h"
 
-#include <cstdlib>
-
 #include "audio/channels.h"
 #include "audio/sound.h"
 #include "frontend/boot.h"
@@ -11,8 +9,11 @@
 #include "gfx/blend.h"
 #include "gfx/device.h"
 #include "gfx/frame_memory.h"
+#include "gfx/image_pack.h"
 #include "gfx/sprite.h"
+#include "gfx/text.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
 #include "story/game_over.h"
@@ -24,6 +25,7 @@ static void resetBanks()
     for (const BankRow& row : bankTable)
         *row.bank = SpriteBank{};
     clearTextureStore();
+    imageBudget = ImageBudget{};
 }
 
 static void resetSound()
@@ -49,6 +51,7 @@ void resetAllRecords()
     gfxDevice.presentCount = 0;
     blendPath = fastestBlendPath();
     resetBanks();
+    forgetGlyphFile();
     frameMemory = FrameMemory{};
     resetSound();
     progressMarks = ProgressMarks{};
@@ -66,5 +69,5 @@ void resetAllRecords()
         row = Hotspot{};
     hotspotCount = 0;
     gameOverScreen = GameOverScreen{};
-    std::srand(1);  // the generator's state at program start
+    platform::seedRandom(1);  // the generator's state at program start
 }

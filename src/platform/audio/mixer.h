@@ -81,4 +81,11 @@ void runMixPass(float* out, size_t frameCount);
 // buffers released during one are freed now.
 void forgetMixPasses();
 
+// The window's comforts: muted, the device plays silence (the voices still
+// advance, and no volume changes); paused, it stops where it is and goes on
+// from there.
+void setSoundOutputMuted(bool muted);
+bool soundOutputMuted();
+void setSoundOutputPaused(bool paused);
+
 }  // namespace platform

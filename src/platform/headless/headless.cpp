@@ -29,4 +29,10 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
 
 void presentFrame(const uint32_t*, int, int) {}
 
+static bool closeHeld = false;
+
+void holdCloseRequest(bool requested) { closeHeld = requested; }
+
+bool closeRequested() { return closeHeld; }
+
 }  // namespace platform::headless

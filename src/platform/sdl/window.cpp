@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
+#include "platform/sdl/x11_errors.h"
 
 #include <chrono>
 #include <cstring>
@@ -18,7 +19,6 @@ WindowRecord windowRecord;
 
 namespace {
 
-constexpr auto TickPeriod = std::chrono::milliseconds(15);
 // A tick this late shows no frame with --vsync (see presentWithRenderer).
 constexpr auto VsyncLateness = std::chrono::milliseconds(2);
 
@@ -79,6 +79,7 @@ bool openWindow(const WindowOptions& options)
 {
     // The window's own surface needs no GL context behind it (see present.cpp).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    passMessagesToClosedWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         return false;
@@ -90,7 +91,7 @@ bool openWindow(const WindowOptions& options)
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           BackBufferWidth, BackBufferHeight, flags);
+                                           options.windowWidth, options.windowHeight, flags);
     if (windowRecord.window == nullptr) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         closeWindow();
@@ -99,6 +100,10 @@ bool openWindow(const WindowOptions& options)
     windowRecord.scaleMode = scaleModeNamed(options.scale);
     windowRecord.linearFilter = options.filter == "linear";
     windowRecord.fullscreen = options.fullscreen;
+    windowRecord.windowedWidth = options.windowWidth;
+    windowRecord.windowedHeight = options.windowHeight;
+    windowRecord.bindings = options.bindings;
+    windowRecord.pauseOnFocusLoss = options.pauseOnFocusLoss;
     if (!openPresentation(options.vsync)) {
         closeWindow();
         return false;
@@ -136,7 +141,7 @@ void toggleFullscreen()
 // confirms nothing.
 void handleKeyDown(const SDL_KeyboardEvent& key)
 {
-    if (key.repeat != 0)
+    if (key.repeat != 0 || handleComfortKey(key))
         return;
     const SDL_Keycode sym = key.keysym.sym;
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
@@ -225,29 +230,41 @@ void waitForTick(std::chrono::steady_clock::time_point due)
 
 }  // namespace
 
-void runWindowed(const std::function<void()>& tick)
+void runWindowed(const TickStep& step)
 {
     if (windowRecord.window == nullptr)
         return;
     auto due = std::chrono::steady_clock::now();
-    while (!windowRecord.closed && !quitRequested) {
+    while (!windowRecord.closed) {
         waitForTick(due);
         if (windowRecord.closed)
             break;
-        windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
-        tick();
+        if (pausedForFocus()) {
+            due = std::chrono::steady_clock::now() + TickPeriod;
+            continue;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        windowRecord.tickOnTime = started - due < VsyncLateness;
+        const bool runGoesOn = step();
+        noteTickTime(started, std::chrono::steady_clock::now());
         showAgainIfDisturbed();
-        // Ticks are due on whole periods. When some have passed unrun, the latest
-        // of them runs at once and the others are dropped, not made up.
-        const auto now = std::chrono::steady_clock::now();
-        due += TickPeriod;
-        if (due < now)
-            due += (now - due) / TickPeriod * TickPeriod;
+        if (!runGoesOn)
+            break;
+        due = nextTickDue(due, std::chrono::steady_clock::now());
     }
+    rememberClosingWindowSize();
     closeWindow();
 }
 
 namespace windowed {
+
+bool closeRequested()
+{
+    SDL_Event event;
+    while (!windowRecord.closed && SDL_PollEvent(&event) != 0)
+        handleEvent(event);
+    return windowRecord.closed;
+}
 
 void readKeyboard(uint8_t keys[256])
 {
@@ -263,6 +280,7 @@ void readKeyboard(uint8_t keys[256])
             keys[code] = 0x80;
     }
     windowRecord.tappedScancodes = {};
+    applyKeyBindings(windowRecord.bindings, keys);
     readGamepads(keys);
 }
 
@@ -274,6 +292,8 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
         return;
     int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    bool padButton = false;
+    addGamepadPointer(x, y, padButton);
     WindowGeometry geometry;
     geometry.mode = windowRecord.scaleMode;
     SDL_GetWindowSize(windowRecord.window, &geometry.windowWidth, &geometry.windowHeight);
@@ -284,7 +304,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
-    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped;
+    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped || padButton;
     windowRecord.leftTapped = false;
 }
 

@@ -164,7 +164,7 @@ void readKeyboard(uint8_t keys[256])
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
 {
     const PicturePoint point =
-        cursorInPicture(webRecord.geometry, PictureWidth, PictureHeight, webRecord.mouseX, webRecord.mouseY);
+        cursorInPicture(webRecord.geometry, BackBufferWidth, BackBufferHeight, webRecord.mouseX, webRecord.mouseY);
     clientX = point.x;
     clientY = point.y;
     leftDown = webRecord.leftHeld || webRecord.leftTapped;

@@ -33,7 +33,7 @@ void putWaitingFrame()
 {
     if (!webRecord.frameWaiting)
         return;
-    putCanvasFrame(webRecord.frameRgba.data(), PictureWidth, PictureHeight);
+    putCanvasFrame(webRecord.frameRgba.data(), BackBufferWidth, BackBufferHeight);
     webRecord.frameWaiting = false;
 }
 
@@ -41,10 +41,10 @@ namespace windowed {
 
 void presentFrame(const uint32_t* argb, int width, int height)
 {
-    if (width != PictureWidth || height != PictureHeight || argb == nullptr)
+    if (width != BackBufferWidth || height != BackBufferHeight || argb == nullptr)
         return;
     uint8_t* out = webRecord.frameRgba.data();
-    const size_t count = size_t{PictureWidth} * PictureHeight;
+    const size_t count = size_t{BackBufferWidth} * BackBufferHeight;
     for (size_t i = 0; i < count; ++i, out += 4) {
         const uint32_t pixel = argb[i];
         out[0] = static_cast<uint8_t>(pixel >> 16);

@@ -5,9 +5,11 @@
 // Pure functions: the native build compiles them too, for the tests.
 #pragma once
 
+#include "platform/tick_step.h"
+
 namespace platform {
 
-constexpr double TickPeriodMs = 15.0;
+constexpr double TickPeriodMs = std::chrono::duration<double, std::milli>(TickPeriod).count();
 constexpr int MaxCatchUpTicks = 4;
 
 struct TickPacer {

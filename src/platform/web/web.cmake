@@ -26,7 +26,7 @@ endforeach()
 target_include_directories(gloamplatform SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb)
 
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/runner.cpp)
 target_link_libraries(gloamhall PRIVATE gloamgame gloamplatform)
 target_compile_definitions(gloamhall PRIVATE GLOAMHALL_VERSION="${PROJECT_VERSION}")
 set_target_properties(gloamhall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})

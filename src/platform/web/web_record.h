@@ -3,20 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "platform/back_buffer.h"
 #include "platform/sdl/view.h"
+#include "platform/tick_step.h"
 #include "platform/web/tick_pacer.h"
 
 namespace platform {
 
-constexpr int PictureWidth = 959;
-constexpr int PictureHeight = 539;
-
 struct WebRecord {
     bool open = false;
-    std::function<void()> tick;
+    TickStep step;
     TickPacer pacer;
     bool hidden = false;           // the tab is in the background
     bool steppedByHand = false;    // ticks only through web_step_ticks (tests, bug reports)

@@ -59,7 +59,7 @@ void layOutPage()
     geometry.outputHeight = static_cast<int>(std::lround(cssHeight * ratio));
     geometry.mode = webRecord.scaleMode;
     const ViewRect view =
-        viewRect(geometry.outputWidth, geometry.outputHeight, PictureWidth, PictureHeight, geometry.mode);
+        viewRect(geometry.outputWidth, geometry.outputHeight, BackBufferWidth, BackBufferHeight, geometry.mode);
     placeCanvas(view.x / ratio, view.y / ratio, view.width / ratio, view.height / ratio, linearFilter ? 1 : 0);
 }
 
@@ -79,10 +79,11 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 void runTicks(int count)
 {
-    for (int i = 0; i < count && !quitRequested; ++i)
-        webRecord.tick();
+    bool runOver = false;
+    for (int i = 0; i < count && !runOver; ++i)
+        runOver = !webRecord.step();
     putWaitingFrame();
-    if (quitRequested)
+    if (runOver)
         closeWindow();
 }
 
@@ -101,7 +102,7 @@ bool openWindow(const WindowOptions& options)
     webRecord.scaleMode = scaleModeNamed(options.scale);
     linearFilter = options.filter == "linear";
     webRecord.steppedByHand = pageAsksForStepping() != 0;
-    webRecord.frameRgba.assign(size_t{PictureWidth} * PictureHeight * 4, 0);
+    webRecord.frameRgba.assign(size_t{BackBufferWidth} * BackBufferHeight * 4, 0);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
     listenForInput();
@@ -112,11 +113,11 @@ bool openWindow(const WindowOptions& options)
 
 // The browser calls the loop; this returns to it at once and never comes
 // back to the caller, whose stack the loop keeps using.
-void runWindowed(const std::function<void()>& tick)
+void runWindowed(const TickStep& step)
 {
     if (!webRecord.open)
         return;
-    webRecord.tick = tick;
+    webRecord.step = step;
     emscripten_set_main_loop(onAnimationFrame, 0, EM_TRUE);
 }
 
@@ -131,6 +132,9 @@ void closeWindow()
 namespace windowed {
 
 bool presentationWasReset() { return false; }
+
+// The browser closes the page itself, whatever the game is doing.
+bool closeRequested() { return false; }
 
 void showMessageBox(const std::string& text, const std::string&) { pageShowMessage(text.c_str()); }
 

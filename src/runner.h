@@ -1,0 +1,49 @@
+// A run of the game: its options, the input it reads, the outputs it writes,
+// and the one tick step that every backend's driver calls (see
+// platform/tick_step.h for the drivers).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/headless/input_feed.h"
+#include "platform/options.h"
+#include "shell/timedemo.h"
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+struct Runner {
+    platform::RunOptions options;
+    platform::headless::InputFeed feed;
+    platform::headless::InputRecording recording;
+    std::FILE* stateOut = nullptr;
+    uint64_t ticksRun = 0;
+    int exitStatus = 0;
+    std::vector<uint32_t> hashedFrame;  // the back buffer of the last --frame-hash
+    std::string hashedFrameHash;
+    TickTiming timing;  // --timedemo
+};
+
+// Names a fault on standard error; the first status given becomes the
+// run's exit status.
+void fail(Runner& runner, int status, const std::string& message);
+
+// Opens the window (unless headless), then sets up graphics, input and
+// sound. False, with the reason shown and exitStatus set, when one fails.
+bool startRun(Runner& runner);
+
+// One tick of the run: the tick's input (the script's line headless, the
+// window's own keyboard and mouse otherwise), frameTick, then the tick's
+// outputs (the --state line, the --screenshot due, the --record line, the
+// --timedemo times). False once the run is over: --ticks reached or the
+// input script failed (then no tick runs). The driver then stops stepping
+// and calls finishRun; a browser's animation-frame driver calls it once
+// per tick due.
+bool stepTick(Runner& runner);
+
+// After the last step: the --timedemo report, graphics and sound released,
+// the --record file written.
+void finishRun(Runner& runner);
