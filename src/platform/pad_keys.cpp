@@ -1,5 +1,7 @@
 #include "platform/pad_keys.h"
 
+#include <algorithm>
+
 #include "platform/keynames.h"
 
 namespace platform {
@@ -27,6 +29,18 @@ void addPadKeys(const PadState& pad, uint8_t keys[256])
         hold(keys, "X");
     if (pad.start)
         hold(keys, "ESCAPE");
+}
+
+int padPointerStep(int axis)
+{
+    const int lean = axis < 0 ? -axis : axis;
+    if (lean <= PadPointerDeadZone)
+        return 0;
+    // Squared, so that a small lean places the pointer finely and a full one
+    // crosses the window in about a second; any lean past the dead zone moves.
+    const double reach = double(lean - PadPointerDeadZone) / double(32768 - PadPointerDeadZone);
+    const int step = std::max(1, static_cast<int>(reach * reach * PadPointerSpeed + 0.5));
+    return axis < 0 ? -step : step;
 }
 
 }  // namespace platform

@@ -28,4 +28,11 @@ constexpr int PadStickThreshold = 16384;
 // keys already down stay down.
 void addPadKeys(const PadState& pad, uint8_t keys[256]);
 
+// The right stick moves the pointer: nothing inside the dead zone (a resting
+// stick drifts), then the further it leans the faster, up to PadPointerSpeed
+// window pixels a tick. The step along one axis, in pixels, signed.
+constexpr int PadPointerDeadZone = 8000;
+constexpr int PadPointerSpeed = 12;
+int padPointerStep(int axis);
+
 }  // namespace platform

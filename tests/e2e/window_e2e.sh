@@ -5,7 +5,8 @@
 # and quit by closing the window. Each step leaves a screenshot that must
 # not be black; the exit status must be 0. On the way another window takes
 # the focus (no tick may run until it is given back), the menu opens with J
-# (given to Escape in gloamhall.ini), and the window's size is remembered. The run is recorded with
+# (given to Escape in gloamhall.ini), F3 shows its figures over the picture
+# (the frame hashes stay the replay's), and the window's size is remembered. The run is recorded with
 # --record, and the recording replayed headless must give the window's
 # state lines tick for tick.
 #
@@ -17,17 +18,10 @@ set -u
 game=${1:?the gloamhall binary}
 data=${2:?data folder}
 work=$(mktemp -d)
-display=$((300 + RANDOM % 400))
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../support/x_display.sh"
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null' EXIT
-Xvfb "$DISPLAY" -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+trap 'kill "${pids[@]}" 2>/dev/null; stop_display' EXIT
+start_display 1280x800 wm
 
 die() { echo "window end-to-end: $*" >&2; echo "kept: $work" >&2; exit 1; }
 # Waits up to $2 seconds for the newest state line to match $1.
@@ -53,7 +47,7 @@ shot() {
 config=$work/config/gloamhall/gloamhall.ini
 mkdir -p "${config%/*}"
 printf 'key_escape = J ESCAPE\n' >"$config"
-XDG_CONFIG_HOME=$work/config "$game" --data "$data" --save "$work/save" --state "$work/window.jsonl" --record "$work/run.txt" \
+XDG_CONFIG_HOME=$work/config "$game" --data "$data" --save "$work/save" --state "$work/window.jsonl" --frame-hash --record "$work/run.txt" \
     >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
@@ -63,6 +57,14 @@ window=$(xdotool search --sync --name "Gloamhall-Demo" | head -n 1)
 xdotool windowactivate --sync "$window"
 await '"titlePhase":1,' 10
 shot 1-title
+# F3's figures show in the window's top-left corner, over the picture only:
+# the frame hashes stay those of the headless replay.
+xdotool key F3
+sleep 1.5
+import -window "$window" -crop 60x16+4+4 +repage "$work/overlay.png" || die "no overlay screenshot"
+lit=$(convert "$work/overlay.png" -fx 'r > 0.9 && g > 0.8 && b < 0.75 ? 1 : 0' -format '%[fx:mean]' info:)
+awk -v m="$lit" 'BEGIN { exit !(m > 0.05) }' || die "no overlay figures in the corner (lit $lit)"
+echo "overlay: $lit of the corner lit"
 press Return
 await '"mapPhase":1,' 10
 shot 2-new-game
@@ -115,7 +117,7 @@ grep -q '^window_width = [0-9]' "$config" || die "the window's size is not in $c
 
 # The recording, replayed headless, gives every state line of the window.
 ticks=$(wc -l <"$work/window.jsonl")
-"$game" --headless --data "$data" --save "$work/replay-save" --input "$work/run.txt" --ticks "$ticks" \
+"$game" --headless --frame-hash --data "$data" --save "$work/replay-save" --input "$work/run.txt" --ticks "$ticks" \
     --state "$work/replay.jsonl" 2>"$work/replay.log" || die "the replay failed: $(tail -n 3 "$work/replay.log")"
 if ! cmp -s "$work/window.jsonl" "$work/replay.jsonl"; then
     line=$(cmp "$work/window.jsonl" "$work/replay.jsonl" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')

@@ -12,19 +12,14 @@ set -u
 build=${1:?build folder}
 data=${2:?data folder}
 work=$(mktemp -d)
-number=$((200 + RANDOM % 500))
-while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-display=:$number
 game_pid=""
-
-Xvfb "$display" -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../support/x_display.sh"
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    kill "$xvfb_pid" 2>/dev/null
+    stop_display
 }
 trap cleanup EXIT
+start_display 1280x800
 
 fail() { echo "window course: $*" >&2; echo "kept: $work" >&2; exit 1; }
 states=$work/run1.jsonl
@@ -45,7 +40,6 @@ drag() {
     xdotool mouseup 1; sleep 0.1
 }
 
-sleep 1
 "$build/gloamhall" --data "$data" --save "$work/save" --state "$states" >"$work/run1.log" 2>&1 &
 game_pid=$!
 wait_for '"currentScene":1,' 20

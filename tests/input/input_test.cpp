@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "input/input.h"
+#include "platform/keynames.h"
 #include "shell/records.h"
 #include "support/held_input.h"
 
@@ -27,6 +30,28 @@ struct PollCase {
     std::vector<HeldInput> polls;  // successive ticks; the flags are checked after the last
     Flags expected;
 };
+
+// How gtest names a case's value (in failures and in ctest's list): its
+// name, each poll's keys, cursor and button, and the flags it expects.
+void PrintTo(const PollCase& c, std::ostream* out)
+{
+    *out << c.name << ":";
+    for (const HeldInput& poll : c.polls) {
+        *out << " {";
+        for (int key : poll.keys)
+            *out << platform::keyNameForCode(key) << " ";
+        *out << "@" << poll.cursorX << "," << poll.cursorY << (poll.leftDown ? " LMB" : "") << "}";
+    }
+    const Flags& e = c.expected;
+    const std::pair<const char*, int> flags[] = {
+        {"downHeld", e.downHeld},       {"leftHeld", e.leftHeld},           {"rightHeld", e.rightHeld},
+        {"upPressed", e.upPressed},     {"downPressed", e.downPressed},     {"confirmPressed", e.confirmPressed},
+        {"cancelPressed", e.cancelPressed}, {"leftClick", e.leftClick}};
+    *out << " ->";
+    for (const auto& [name, value] : flags)
+        if (value != 0)
+            *out << " " << name;
+}
 
 class InputPolling : public ::testing::TestWithParam<PollCase> {
 protected:

@@ -1,5 +1,6 @@
 // A game controller plays as the keyboard: D-pad and left stick as the
-// arrows, A as Z, B as X, Start as Escape.
+// arrows, A as Z, B as X, Start as Escape; the right stick moves the
+// pointer and the right shoulder is the left button.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -53,6 +54,29 @@ TEST(Gamepad, ButtonsAndStickHoldTheGamesKeys)
         platform::addPadKeys(c.pad, keys);
         EXPECT_EQ(keysHeld(keys), c.keys) << c.what;
     }
+}
+
+// The right stick's step: still inside the dead zone, at least a pixel just
+// past it, growing with the lean, the full speed at either end, symmetric.
+TEST(Gamepad, RightStickStepGrowsWithTheLeanPastTheDeadZone)
+{
+    constexpr int Dead = platform::PadPointerDeadZone;
+    constexpr int Full = platform::PadPointerSpeed;
+    struct Case {
+        int axis;
+        int step;
+    } cases[] = {{0, 0}, {Dead, 0}, {-Dead, 0}, {Dead + 1, 1}, {-(Dead + 1), -1}, {32767, Full}, {-32768, -Full}};
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::padPointerStep(c.axis), c.step) << c.axis;
+    int last = 0;
+    for (int axis = Dead; axis <= 32767; axis += 997) {
+        const int step = platform::padPointerStep(axis);
+        EXPECT_GE(step, last) << axis;
+        EXPECT_EQ(platform::padPointerStep(-axis), -step) << axis;
+        last = step;
+    }
+    EXPECT_GT(platform::padPointerStep(24000), 1);
+    EXPECT_LT(platform::padPointerStep(24000), Full);
 }
 
 TEST(Gamepad, KeysAlreadyDownStayDown)
@@ -117,6 +141,32 @@ TEST_F(VirtualPad, PlugInPressAndPullOut)
     EXPECT_EQ(keysNow(), (std::set<std::string>{"DOWN", "X"}));
     platform::closeGamepad(instanceId);
     EXPECT_EQ(keysNow(), std::set<std::string>{});
+}
+
+
+TEST_F(VirtualPad, RightStickMovesThePointerAndTheRightShoulderIsTheLeftButton)
+{
+    platform::openGamepad(deviceIndex);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(instanceId);
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+    SDL_GameControllerUpdate();
+    platform::PadPointer pointer = platform::readGamepadPointer();
+    EXPECT_EQ(pointer.dx, platform::PadPointerSpeed);
+    EXPECT_EQ(pointer.dy, -platform::PadPointerSpeed);
+    EXPECT_TRUE(pointer.button);
+    // The keys stay the left stick's: the right one holds no arrow.
+    EXPECT_EQ(keysNow(), std::set<std::string>{});
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0);
+    SDL_GameControllerUpdate();
+    pointer = platform::readGamepadPointer();
+    EXPECT_EQ(pointer.dx, 0);
+    EXPECT_EQ(pointer.dy, 0);
+    EXPECT_FALSE(pointer.button);
 }
 
 }  // namespace

@@ -15,21 +15,14 @@ build=${1:?build folder}
 data=${2:?data folder}
 shift 2
 work=$(mktemp -d)
-number=$((200 + RANDOM % 500))
-while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-export DISPLAY=:$number SDL_AUDIODRIVER=dummy
-Xvfb "$DISPLAY" -screen 0 1920x1200x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-sleep 1
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 1
 game_pid=""
+. "$(dirname "$0")/../support/x_display.sh"
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+    stop_display
 }
 trap cleanup EXIT
+start_display 1920x1200 wm
 
 fail() { echo "window modes: $*" >&2; echo "kept: $work" >&2; exit 1; }
 state() { tail -n 1 "$states" 2>/dev/null; }

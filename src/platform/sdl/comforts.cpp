@@ -1,10 +1,13 @@
 // What the window adds around the game, none of which changes a tick:
-// Ctrl+Q, muting, pausing while the window has no focus, and the window's
-// size remembered in gloamhall.ini.
+// Ctrl+Q, muting, pausing while the window has no focus, the window's size
+// remembered in gloamhall.ini, and the controllers' pointer.
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/config.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -18,6 +21,10 @@ bool handleComfortKey(const SDL_KeyboardEvent& key)
     }
     if (key.keysym.sym == SDLK_m && plain) {
         setSoundOutputMuted(!soundOutputMuted());
+        return true;
+    }
+    if (key.keysym.sym == SDLK_F3 && plain) {
+        toggleOverlay();
         return true;
     }
     return false;
@@ -41,6 +48,19 @@ void rememberClosingWindowSize()
     if (!windowRecord.fullscreen)
         SDL_GetWindowSize(windowRecord.window, &width, &height);
     rememberWindowSize(width, height);
+}
+
+void addGamepadPointer(int& x, int& y, bool& leftDown)
+{
+    const PadPointer pad = readGamepadPointer();
+    leftDown = leftDown || pad.button;
+    if (pad.dx == 0 && pad.dy == 0)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(windowRecord.window, &width, &height);
+    x = std::clamp(x + pad.dx, 0, std::max(width - 1, 0));
+    y = std::clamp(y + pad.dy, 0, std::max(height - 1, 0));
+    SDL_WarpMouseInWindow(windowRecord.window, x, y);
 }
 
 }  // namespace platform

@@ -60,4 +60,16 @@ void readGamepads(uint8_t keys[256])
     }
 }
 
+PadPointer readGamepadPointer()
+{
+    PadPointer pointer;
+    for (SDL_GameController* pad : openPads) {
+        pointer.dx += padPointerStep(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX));
+        pointer.dy += padPointerStep(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+        pointer.button =
+            pointer.button || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) != 0;
+    }
+    return pointer;
+}
+
 }  // namespace platform

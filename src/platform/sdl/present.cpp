@@ -71,6 +71,7 @@ void presentWithRenderer(const uint32_t* argb)
     SDL_RenderClear(renderer);
     const SDL_Rect place{view.x, view.y, view.width, view.height};
     SDL_RenderCopy(renderer, windowRecord.texture, nullptr, &place);
+    drawOverlay(nullptr, renderer);
     SDL_RenderPresent(renderer);
 }
 
@@ -101,6 +102,7 @@ void presentToSurface(const uint32_t* argb)
                            target->pitch / 4, view);
             SDL_UnlockSurface(target);
         }
+        drawOverlay(target, nullptr);
         SDL_UpdateWindowSurface(windowRecord.window);
         return;
     }
@@ -117,6 +119,7 @@ void presentToSurface(const uint32_t* argb)
     else
         SDL_SoftStretchLinear(frame, nullptr, target, &place);
     SDL_FreeSurface(frame);
+    drawOverlay(target, nullptr);
     SDL_UpdateWindowSurface(windowRecord.window);
 }
 

@@ -243,8 +243,10 @@ void runWindowed(const TickStep& step)
             due = std::chrono::steady_clock::now() + TickPeriod;
             continue;
         }
-        windowRecord.tickOnTime = std::chrono::steady_clock::now() - due < VsyncLateness;
+        const auto started = std::chrono::steady_clock::now();
+        windowRecord.tickOnTime = started - due < VsyncLateness;
         const bool runGoesOn = step();
+        noteTickTime(started, std::chrono::steady_clock::now());
         showAgainIfDisturbed();
         if (!runGoesOn)
             break;
@@ -290,6 +292,8 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
         return;
     int x = 0, y = 0;
     const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    bool padButton = false;
+    addGamepadPointer(x, y, padButton);
     WindowGeometry geometry;
     geometry.mode = windowRecord.scaleMode;
     SDL_GetWindowSize(windowRecord.window, &geometry.windowWidth, &geometry.windowHeight);
@@ -300,7 +304,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
-    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped;
+    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped || padButton;
     windowRecord.leftTapped = false;
 }
 

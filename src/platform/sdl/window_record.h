@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/back_buffer.h"
@@ -47,7 +49,7 @@ bool openVsyncRenderer();
 void closeRenderer();
 
 // The window's comforts (comforts.cpp): Ctrl+Q closes, M mutes and unmutes
-// all sound; true when the key was one of them.
+// all sound, F3 shows or hides the overlay; true when the key was one of them.
 bool handleComfortKey(const SDL_KeyboardEvent& key);
 
 // With pause_on_focus_loss, true while the window has no focus: the sound
@@ -57,9 +59,23 @@ bool pausedForFocus();
 // The window's size (before full screen, when in it) into gloamhall.ini.
 void rememberClosingWindowSize();
 
+// Moves the mouse position (window pixels) by the controllers' right sticks,
+// the system's pointer with it, and adds their right shoulder buttons to the
+// left button, so that the options' sliders work without a mouse.
+void addGamepadPointer(int& x, int& y, bool& leftDown);
+
 // Shows the last presented frame again when the window was disturbed since:
 // the game does not present a frame that repeats the last one.
 void showAgainIfDisturbed();
+
+// F3's overlay (overlay.cpp): shown or not; each tick's time into its
+// figures; drawn over the picture on the window's surface or renderer.
+void toggleOverlay();
+void noteTickTime(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end);
+void drawOverlay(SDL_Surface* surface, SDL_Renderer* renderer);
+// The overlay's text, and its black box and lit pixels in window pixels.
+std::string overlayText(double ticksPerSecond, double tickMilliseconds);
+void overlayRects(const std::string& text, SDL_Rect& box, std::vector<SDL_Rect>& lit);
 
 // Writes the frame on screen as a PNG into the screenshot folder and says
 // where on standard error.
