@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything twice, as a release build (build/) and with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and runs
-# the whole test suite in both.
+# the whole test suite in both; between the two, the browser version
+# (build-web/) and its tests in headless chromium.
 set -eu
 cd "$(dirname "$0")"
 scripts/need-packages test
@@ -11,6 +12,8 @@ ours="-DGLOAMHALL_WERROR=ON -DGLOAMHALL_TESTS=ON -DGLOAMHALL_BENCH=ON"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $ours
 cmake --build build -j "$jobs"
 (cd build && ctest -j "$jobs" --output-on-failure)
+# The browser version: the site built, then played in headless chromium.
+tests/web/run
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOAMHALL_SANITIZE=ON $ours
 # The data generators run during the build on cairo, pango and fontconfig,
 # whose process-long caches the leak checker would report; memory errors

@@ -59,22 +59,22 @@ async function firstTitleFrame(browser, url) {
   ];
 }
 
+// The page's clock is coarse (0.1 ms), so ticks are timed in runs: the
+// title fading in (every frame new) and the title waiting for a click.
 async function titleFrameTime(browser, url) {
   const { page } = await support.openGame(browser, url, { options: { stepByHand: true, args: ['--seed', '1'] } });
   await support.waitForStepping(page);
-  await page.evaluate(() => window.Module._web_step_ticks(200));  // boot and loading, onto the title
-  const times = await page.evaluate(() => {
-    const measured = [];
-    for (let i = 0; i < 300; ++i) {
-      const start = performance.now();
-      window.Module._web_step_ticks(1);
-      measured.push(performance.now() - start);
-    }
-    return measured.sort((a, b) => a - b);
-  });
+  const perTick = (count) => page.evaluate((ticks) => {
+    const start = performance.now();
+    window.Module._web_step_ticks(ticks);
+    return (performance.now() - start) / ticks;
+  }, count);
+  await page.evaluate(() => window.Module._web_step_ticks(140));  // boot and loading, up to the title
+  const fading = await perTick(30);
+  const waiting = await perTick(300);
   await page.close();
-  return [['one title frame on the main thread (ms, median and 95th percentile)',
-           `${times[150].toFixed(3)} ${times[284].toFixed(3)}`]];
+  return [['one title frame on the main thread, fading in (ms, tick, conversion and canvas upload)', fading.toFixed(3)],
+          ['one title frame on the main thread, waiting (ms)', waiting.toFixed(3)]];
 }
 
 async function replaySpeed(browser, url) {
@@ -83,7 +83,7 @@ async function replaySpeed(browser, url) {
     options: { files: { '/input.txt': fs.readFileSync(name, 'utf8') },
                args: ['--headless', '--input', '/input.txt', '--timedemo', '--save', '/fresh-save'] },
   });
-  await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 300000 });
+  await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 300000, polling: 100 });
   await page.close();
   const report = messages.map((message) => message.text).filter((text) => text.startsWith('timedemo '));
   return report.map((line) => {

@@ -19,6 +19,12 @@ namespace platform {
 // Milliseconds since the process started, or the fixed value of --seed.
 uint32_t tickCount();
 
+// ---- Random numbers --------------------------------------------------------
+// The C library's srand() and rand() (0..RAND_MAX = 2^31 - 1), with glibc's
+// sequence on every target.
+void seedRandom(uint32_t seed);
+int32_t nextRandom();
+
 // ---- Files -----------------------------------------------------------------
 // Game paths are written the game's way, with backslashes ("pic\\load.tad",
 // "sound\\se\\1.wav", "system\\system.rec"). Data paths resolve under the data

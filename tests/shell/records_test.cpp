@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "audio/channels.h"
 #include "frontend/boot.h"
 #include "frontend/menu.h"
 #include "frontend/title.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "shell/scene.h"
@@ -16,7 +15,7 @@
 TEST(Records, ResetRestoresProgramStart)
 {
     resetAllRecords();
-    const int firstRandom = std::rand();
+    const int32_t firstRandom = platform::nextRandom();
     currentScene = SceneGame;
     sceneInitialised = 1;
     inputState.keyHeld[DIK_Z] = 1;
@@ -31,7 +30,7 @@ TEST(Records, ResetRestoresProgramStart)
     audioSettings.volume[1] = 3;
     progressMarks.eventMarks[5] = 1;
     soundRequestLog.push_back("music 0");
-    std::srand(99);
+    platform::seedRandom(99);
 
     resetAllRecords();
     EXPECT_EQ(currentScene, SceneBoot);
@@ -48,5 +47,5 @@ TEST(Records, ResetRestoresProgramStart)
     EXPECT_EQ(audioSettings.volume[1], 80);
     EXPECT_EQ(progressMarks.eventMarks[5], 0);
     EXPECT_TRUE(soundRequestLog.empty());
-    EXPECT_EQ(std::rand(), firstRandom);  // the generator as at program start
+    EXPECT_EQ(platform::nextRandom(), firstRandom);  // the generator as at program start
 }

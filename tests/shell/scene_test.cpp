@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "audio/channels.h"
 #include "frontend/boot.h"
 #include "frontend/menu.h"
@@ -9,6 +7,7 @@
 #include "gfx/device.h"
 #include "input/input.h"
 #include "platform/backend.h"
+#include "platform/platform.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "support/draw_capture.h"
@@ -83,14 +82,14 @@ TEST_F(FrameTick, FinishLoadingSwitchesToTheTitleAndSeedsFromTheTickCount)
     sceneInitialised = 1;
     platform::fixTickCount(424242);
     finishLoading();
-    const int first = std::rand();
+    const int32_t first = platform::nextRandom();
     EXPECT_EQ(currentScene, SceneTitle);
     EXPECT_EQ(sceneInitialised, 0);
     EXPECT_EQ(titleAlpha, 255);
     EXPECT_EQ(titlePhase, 0);
     EXPECT_EQ(titleStartRequested, 0);
-    std::srand(424242);
-    EXPECT_EQ(first, std::rand());
+    platform::seedRandom(424242);
+    EXPECT_EQ(first, platform::nextRandom());
 }
 
 }  // namespace

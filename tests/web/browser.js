@@ -22,6 +22,8 @@ async function launchBrowser() {
     headless: true,
     args,
     ignoreDefaultArgs: ['--headless'],
+    // A headless replay holds the page's thread until it ends.
+    protocolTimeout: 600000,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

@@ -26,11 +26,18 @@ after(async () => {
   fs.rmSync(folder, { recursive: true, force: true });
 });
 
-// The first tick whose lines differ, or null.
+// The first tick whose lines differ, with both lines around the first
+// character that differs, or null.
 function firstDifference(native, web) {
   for (let i = 0; i < Math.max(native.length, web.length); ++i) {
-    if (native[i] !== web[i])
-      return { tick: i + 1, native: (native[i] || 'none').slice(0, 300), web: (web[i] || 'none').slice(0, 300) };
+    const [a, b] = [native[i] || '', web[i] || ''];
+    if (a === b)
+      continue;
+    let at = 0;
+    while (at < a.length && a[at] === b[at])
+      ++at;
+    const around = (line) => line.slice(Math.max(0, at - 120), at + 120);
+    return { tick: i + 1, native: around(a), web: around(b) };
   }
   return null;
 }
@@ -38,14 +45,17 @@ function firstDifference(native, web) {
 for (const name of scripts) {
   test(`${name}: every state line and frame hash as native`, async () => {
     const script = fs.readFileSync(path.join(goldenFolder, name), 'utf8');
-    const nativeLines = support.runNative(['--headless', '--input', path.join(goldenFolder, name), '--frame-hash',
-                                           '--state', '-', '--save', path.join(folder, name)]).split('\n');
+    const ticks = String(support.parseScript(script).reduce((sum, line) => sum + line.count, 0));
+    const nativeState = path.join(folder, `${name}.jsonl`);
+    support.runNative(['--headless', '--input', path.join(goldenFolder, name), '--ticks', ticks, '--frame-hash',
+                       '--state', nativeState, '--save', path.join(folder, name)]);
+    const nativeLines = fs.readFileSync(nativeState, 'utf8').split('\n');
     const { page, messages } = await support.openGame(browser, served.url, {
       options: { files: { '/input.txt': script },
-                 args: ['--headless', '--input', '/input.txt', '--frame-hash', '--state', '/state.jsonl',
+                 args: ['--headless', '--input', '/input.txt', '--ticks', ticks, '--frame-hash', '--state', '/state.jsonl',
                         '--save', '/fresh-save'] },
     });
-    await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 240000 });
+    await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 240000, polling: 100 });
     assert.strictEqual(await page.evaluate(() => window.gloamhallExitStatus), 0);
     const webLines = (await page.evaluate(() => window.Module.FS.readFile('/state.jsonl', { encoding: 'utf8' })))
       .split('\n');

@@ -140,7 +140,7 @@ async function playScript(page, lines, stops, afterTick) {
 
 async function waitForStepping(page) {
   await page.waitForFunction(() => window.Module && window.Module._web_step_ticks &&
-                                   window.Module._web_step_ticks(0) === 0, { timeout: 60000 });
+                                   window.Module._web_step_ticks(0) === 0, { timeout: 60000, polling: 100 });
 }
 
 function runNative(args) {

@@ -1,6 +1,5 @@
 #include "frontend/boot.h"
 
-#include <cstdlib>
 
 #include "gfx/device.h"
 #include "gfx/image_pack.h"
@@ -70,7 +69,7 @@ void loadAllPacks()
 void finishLoading()
 {
     switchToTitle();
-    std::srand(platform::tickCount());
+    platform::seedRandom(platform::tickCount());
 }
 
 // The loading tick presents one black frame of its own and then lets the

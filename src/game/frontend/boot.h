@@ -16,5 +16,5 @@ extern int32_t logoAlpha;
 void loadAllPacks();
 void drawLoadingFrame();
 
-// The closing step of the load sequence: switch to the title and seed rand().
+// The closing step of the load sequence: switch to the title and seed the random numbers.
 void finishLoading();

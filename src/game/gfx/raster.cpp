@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -120,8 +119,10 @@ TexelMaps columnMaps, rowMaps;
 // Mirrored texels for columns (u), wrapped ones for rows (v).
 const TexelMap& texelMap(TexelMaps& cache, float from, float to, float t0, float t1, int size, Span span, bool columns)
 {
-    const uint32_t key[4] = {std::bit_cast<uint32_t>(from), std::bit_cast<uint32_t>(to), std::bit_cast<uint32_t>(t0),
-                             std::bit_cast<uint32_t>(t1)};
+    // The floats' bits (memcpy: the browser build's C++ library has no std::bit_cast).
+    const float values[4] = {from, to, t0, t1};
+    uint32_t key[4];
+    std::memcpy(key, values, sizeof key);
     for (const TexelMap& map : cache.maps)
         if (map.size == size && std::equal(key, key + 4, map.key))
             return map;

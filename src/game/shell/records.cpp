@@ -1,7 +1,5 @@
 #include "shell/records.h"
 
-#include <cstdlib>
-
 #include "audio/channels.h"
 #include "audio/sound.h"
 #include "frontend/boot.h"
@@ -15,6 +13,7 @@
 #include "gfx/sprite.h"
 #include "gfx/text.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
 #include "story/game_over.h"
@@ -70,5 +69,5 @@ void resetAllRecords()
         row = Hotspot{};
     hotspotCount = 0;
     gameOverScreen = GameOverScreen{};
-    std::srand(1);  // the generator's state at program start
+    platform::seedRandom(1);  // the generator's state at program start
 }

@@ -1,9 +1,8 @@
 #include "world/room_logic.h"
 
-#include <cstdlib>
-
 #include "audio/channels.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "world/haunts.h"
 #include "world/reactions.h"
@@ -30,7 +29,7 @@ static void seize(const Seizure& by)
     playerState.body.frame = 0;
     playerState.facingLeft = 0;
     progressMarks.eventMarks[0] = 1;
-    playVoice(std::rand() % 4 + 3);
+    playVoice(platform::nextRandom() % 4 + 3);
     gameState.catchCount += 1;
     if (gameState.catchCount > 3)
         gameState.catchCount = 3;

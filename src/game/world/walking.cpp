@@ -1,8 +1,7 @@
 // The heroine's movement, the view scrolling with her, and her animations.
-#include <cstdlib>
-
 #include "audio/channels.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "world/rooms.h"
 #include "world/state.h"
 
@@ -32,8 +31,8 @@ static void voiceRollOn(int32_t picture)
 {
     if (picture == NoVoice || playerState.picture != picture || playerState.body.frameTicks != 1)
         return;
-    if (std::rand() % 10 < 5)
-        playVoice(std::rand() % 4 + 3);
+    if (platform::nextRandom() % 10 < 5)
+        playVoice(platform::nextRandom() % 4 + 3);
 }
 
 static void addCatch()

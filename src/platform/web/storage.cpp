@@ -4,6 +4,7 @@
 // durable. A failed sync warns once; the game runs on with the file in
 // memory, as on Linux with an unwritable save folder.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -12,6 +13,10 @@
 namespace platform {
 
 namespace {
+
+// Emscripten's C library starts with every permission bit masked: a save
+// file made so would come back unreadable after a reload. The usual mask.
+const mode_t startMask = umask(022);
 
 bool syncing = false;
 bool syncAgain = false;  // a write came while a sync was under way
