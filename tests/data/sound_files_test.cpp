@@ -19,13 +19,14 @@ struct SoundFile {
     int number;
     double shortestSeconds;
     double longestSeconds;
+    int channels;
 };
 
-// Every sound the game requests: music 0-3 (loops), effects 0-2, voices 3-6.
+// Every sound the game requests: music 0-3 (stereo loops), effects 0-2, voices 3-6.
 const SoundFile soundFiles[] = {
-    {"bgm", 0, 30, 90},    {"bgm", 1, 30, 90},     {"bgm", 2, 30, 90},     {"bgm", 3, 30, 90},
-    {"se", 0, 0.05, 2},    {"se", 1, 0.05, 2},     {"se", 2, 0.05, 2},     {"voice", 3, 0.3, 1.5},
-    {"voice", 4, 0.3, 1.5}, {"voice", 5, 0.3, 1.5}, {"voice", 6, 0.3, 1.5}};
+    {"bgm", 0, 60, 90, 2},     {"bgm", 1, 60, 90, 2},     {"bgm", 2, 60, 90, 2},     {"bgm", 3, 60, 90, 2},
+    {"se", 0, 0.05, 2, 1},     {"se", 1, 0.05, 2, 1},     {"se", 2, 0.05, 2, 1},     {"voice", 3, 0.3, 1.5, 1},
+    {"voice", 4, 0.3, 1.5, 1}, {"voice", 5, 0.3, 1.5, 1}, {"voice", 6, 0.3, 1.5, 1}};
 
 std::string pathOf(const SoundFile& file)
 {
@@ -43,11 +44,15 @@ void readSound(const SoundFile& file, std::vector<uint8_t>& bytes, WaveData& wav
     ASSERT_TRUE(parseWave(bytes.data(), bytes.size(), wave, reason)) << reason;
 }
 
-std::vector<int16_t> samplesOf(const WaveData& wave)
+// One channel's samples out of the interleaved frames.
+std::vector<int16_t> samplesOf(const WaveData& wave, int channel)
 {
-    std::vector<int16_t> samples(wave.sampleBytes / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(wave.samples[2 * i] | (wave.samples[2 * i + 1] << 8));
+    const size_t frames = wave.sampleBytes / wave.blockAlign;
+    std::vector<int16_t> samples(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const uint8_t* at = wave.samples + i * wave.blockAlign + 2 * size_t(channel);
+        samples[i] = int16_t(at[0] | (at[1] << 8));
+    }
     return samples;
 }
 
@@ -83,25 +88,27 @@ TEST(SoundFiles, EveryRequestedFileIsPcmOfTheRightLengthAndLevel)
         WaveData wave;
         ASSERT_NO_FATAL_FAILURE(readSound(file, bytes, wave));
         EXPECT_EQ(wave.formatTag, 1);
-        EXPECT_EQ(wave.channels, 1);
+        ASSERT_EQ(wave.channels, file.channels);
         EXPECT_EQ(wave.bitsPerSample, 16);
-        EXPECT_EQ(wave.blockAlign, 2);
-        EXPECT_EQ(wave.averageBytesPerSecond, wave.samplesPerSecond * 2);
-        ASSERT_EQ(wave.sampleBytes % 2, 0u);
-        std::vector<int16_t> samples = samplesOf(wave);
-        double seconds = double(samples.size()) / wave.samplesPerSecond;
-        EXPECT_GE(seconds, file.shortestSeconds);
-        EXPECT_LE(seconds, file.longestSeconds);
+        ASSERT_EQ(wave.blockAlign, 2 * file.channels);
+        EXPECT_EQ(wave.averageBytesPerSecond, wave.samplesPerSecond * wave.blockAlign);
+        ASSERT_EQ(wave.sampleBytes % wave.blockAlign, 0u);
         int peak = 0;
-        for (int16_t s : samples)
-            peak = std::max(peak, std::abs(int(s)));
+        for (int channel = 0; channel < file.channels; ++channel) {
+            std::vector<int16_t> samples = samplesOf(wave, channel);
+            double seconds = double(samples.size()) / wave.samplesPerSecond;
+            EXPECT_GE(seconds, file.shortestSeconds);
+            EXPECT_LE(seconds, file.longestSeconds);
+            for (int16_t s : samples)
+                peak = std::max(peak, std::abs(int(s)));
+            // A one-shot starts and ends at rest, so playing it never clicks.
+            if (std::string(file.folder) != "bgm") {
+                EXPECT_LE(std::abs(int(samples.front())), rest);
+                EXPECT_LE(std::abs(int(samples.back())), rest);
+            }
+        }
         EXPECT_LE(peak, ceiling);
         EXPECT_GE(peak, floor);
-        // A one-shot starts and ends at rest, so playing it never clicks.
-        if (std::string(file.folder) != "bgm") {
-            EXPECT_LE(std::abs(int(samples.front())), rest);
-            EXPECT_LE(std::abs(int(samples.back())), rest);
-        }
     }
 }
 
@@ -117,12 +124,15 @@ TEST(SoundFiles, MusicLoopsMeetAtTheSeam)
         std::vector<uint8_t> bytes;
         WaveData wave;
         ASSERT_NO_FATAL_FAILURE(readSound(file, bytes, wave));
-        std::vector<int16_t> samples = samplesOf(wave);
-        double seam = std::abs(double(samples.front()) - samples.back());
-        EXPECT_LE(seam, 4 * rmsStep(samples));
-        size_t edge = wave.samplesPerSecond / 4;
-        double whole = rmsOf(samples, 0, samples.size());
-        EXPECT_GE(rmsOf(samples, 0, edge), whole / 8);
-        EXPECT_GE(rmsOf(samples, samples.size() - edge, edge), whole / 8);
+        for (int channel = 0; channel < wave.channels; ++channel) {
+            SCOPED_TRACE(channel);
+            std::vector<int16_t> samples = samplesOf(wave, channel);
+            double seam = std::abs(double(samples.front()) - samples.back());
+            EXPECT_LE(seam, 4 * rmsStep(samples));
+            size_t edge = wave.samplesPerSecond / 4;
+            double whole = rmsOf(samples, 0, samples.size());
+            EXPECT_GE(rmsOf(samples, 0, edge), whole / 8);
+            EXPECT_GE(rmsOf(samples, samples.size() - edge, edge), whole / 8);
+        }
     }
 }

@@ -75,20 +75,24 @@ int checkFiles(int count, char** paths)
 {
     int result = 0;
     for (int f = 0; f < count; ++f) {
-        Signal s;
+        Channels channels;
         std::string error, path = paths[f];
-        if (!readWave(path, s, error) || s.size() < size_t(SampleRate / 10)) {
+        if (!readWave(path, channels, error) || channels[0].size() < size_t(SampleRate / 10)) {
             std::fprintf(stderr, "%s\n", error.empty() ? (path + ": too short").c_str() : error.c_str());
             result = 1;
             continue;
         }
         bool looped = path.find("bgm") != std::string::npos, voice = path.find("voice") != std::string::npos;
-        std::printf("%s: %.2f s, peak %.2f dBFS, loudness %.1f LUFS-like\n", path.c_str(),
-                    float(s.size()) / SampleRate, dbForGain(peakOf(s)), loudnessOf(s, looped));
-        if (looped)
-            printLoopFigures(s);
-        if (voice)
-            printPitchContour(s);
+        for (size_t c = 0; c < channels.size(); ++c) {
+            const Signal& s = channels[c];
+            std::printf("%s%s: %.2f s, peak %.2f dBFS, loudness %.1f LUFS-like\n", path.c_str(),
+                        channels.size() == 1 ? "" : c == 0 ? " (left)" : " (right)", float(s.size()) / SampleRate,
+                        dbForGain(peakOf(s)), loudnessOf(s, looped));
+            if (looped)
+                printLoopFigures(s);
+            if (voice)
+                printPitchContour(s);
+        }
     }
     return result;
 }

@@ -87,16 +87,16 @@ float resonate(Resonator& r, float x)
     return y;
 }
 
-Reverb makeReverb(float roomSize, float damping)
+Reverb makeReverb(float roomSize, float damping, int spread)
 {
     // Mutually prime delays (in samples at 22050 Hz) keep the echoes diffuse.
     static const int combLengths[8] = {558, 594, 638, 678, 711, 745, 778, 808};
     static const int allPassLengths[4] = {278, 220, 170, 112};
     Reverb reverb;
     for (int i = 0; i < 8; ++i)
-        reverb.comb[i].assign(size_t(combLengths[i] * (0.6f + roomSize)), 0.0f);
+        reverb.comb[i].assign(size_t(float(combLengths[i] + spread) * (0.6f + roomSize)), 0.0f);
     for (int i = 0; i < 4; ++i)
-        reverb.allPass[i].assign(size_t(allPassLengths[i]), 0.0f);
+        reverb.allPass[i].assign(size_t(allPassLengths[i] + spread / 2), 0.0f);
     reverb.feedback = 0.7f + 0.28f * roomSize;
     reverb.damping = damping;
     return reverb;
@@ -155,6 +155,13 @@ void mixClipped(Signal& out, const Signal& sound, int start, float gain)
     }
 }
 
+void mixPanned(Channels& out, const Signal& sound, int start, float gain, float pan)
+{
+    float angle = (pan + 1) * Pi / 4;
+    mixWrapped(out[0], sound, start, gain * std::cos(angle));
+    mixWrapped(out[1], sound, start, gain * std::sin(angle));
+}
+
 template <class Step>
 static void process(Signal& signal, bool looped, Step step)
 {
@@ -177,6 +184,25 @@ void addReverb(Signal& signal, float roomSize, float damping, float wet, bool lo
 {
     Reverb reverb = makeReverb(roomSize, damping);
     process(signal, looped, [&](size_t, float x) { return x + wet * reverberate(reverb, x); });
+}
+
+void addStereoReverb(Channels& loop, float roomSize, float damping, float wet)
+{
+    Reverb left = makeReverb(roomSize, damping), right = makeReverb(roomSize, damping, 23);
+    Signal& l = loop[0];
+    Signal& r = loop[1];
+    // Twice round the loop, keeping the second pass, as processLooped does.
+    Signal wetLeft(l.size()), wetRight(r.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < l.size(); ++i) {
+            float middle = 0.5f * (l[i] + r[i]);
+            wetLeft[i] = reverberate(left, middle);
+            wetRight[i] = reverberate(right, middle);
+        }
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i] += wet * wetLeft[i];
+        r[i] += wet * wetRight[i];
+    }
 }
 
 void lowPassSignal(Signal& signal, float freq, bool looped)
@@ -225,4 +251,21 @@ void masterTo(Signal& signal, float targetLoudness, float ceilingDb, bool looped
     gain = std::min(gain, ceiling / std::max(peakOf(signal), 1e-9f));
     for (float& x : signal)
         x *= gain;
+}
+
+void masterStereoTo(Channels& loop, float targetLoudness, float ceilingDb)
+{
+    // Loudness adds the channels' powers.
+    double power = 0;
+    float peak = 0;
+    for (const Signal& channel : loop) {
+        power += std::pow(10.0, (double(loudnessOf(channel, true)) + 0.691) / 10);
+        peak = std::max(peak, peakOf(channel));
+    }
+    float loudness = -0.691f + 10 * float(std::log10(std::max(power, 1e-12)));
+    float gain = gainForDb(targetLoudness - loudness);
+    gain = std::min(gain, gainForDb(ceilingDb) * 0.99f / std::max(peak, 1e-9f));
+    for (Signal& channel : loop)
+        for (float& x : channel)
+            x *= gain;
 }

@@ -11,6 +11,9 @@ constexpr int SampleRate = 22050;
 constexpr float Pi = 3.14159265358979f;
 
 using Signal = std::vector<float>;
+// The channels of a sound, each as long as the others: one for a mono
+// sound, left and right for a stereo one.
+using Channels = std::vector<Signal>;
 
 // splitmix64: the same numbers on every build and machine.
 struct Rng {
@@ -51,7 +54,9 @@ struct Reverb {
     float feedback = 0.8f;
     float damping = 0.3f;
 };
-Reverb makeReverb(float roomSize, float damping);
+// spread lengthens every delay by that many samples: a second room for the
+// other channel of a stereo sound.
+Reverb makeReverb(float roomSize, float damping, int spread = 0);
 float reverberate(Reverb& reverb, float x);
 
 int samplesFor(float seconds);
@@ -66,6 +71,9 @@ double loopCycles(float freq, int loopSamples);
 // dropping what falls outside (one-shots).
 void mixWrapped(Signal& out, const Signal& sound, int start, float gain);
 void mixClipped(Signal& out, const Signal& sound, int start, float gain);
+// Mixes a mono sound into a stereo loop, wrapping, placed at pan from -1
+// (left) to 1 (right) with constant power.
+void mixPanned(Channels& out, const Signal& sound, int start, float gain, float pan);
 
 // Runs a stateful per-sample step over a loop twice and keeps the second
 // pass, so the filter state at the end meets its own start: no seam.
@@ -82,6 +90,9 @@ void processLooped(Signal& signal, Step step)
 void fadeOut(Signal& signal, float seconds);
 void addReverb(Signal& signal, float roomSize, float damping, float wet, bool looped);
 void lowPassSignal(Signal& signal, float freq, bool looped);
+// One reverb per channel, both fed the middle of the two, the right's room a
+// little larger: the tail spreads wide while the dry sound keeps its place.
+void addStereoReverb(Channels& loop, float roomSize, float damping, float wet);
 
 float peakOf(const Signal& signal);
 void scaleToPeak(Signal& signal, float peak);
@@ -91,3 +102,6 @@ float loudnessOf(const Signal& signal, bool looped);
 // Brings a sound to the target loudness, or as near as its peak allows
 // without passing the ceiling (no clipping, no limiter).
 void masterTo(Signal& signal, float targetLoudness, float ceilingDb, bool looped);
+// The same for a stereo loop: the loudness of both channels together, one
+// gain for both.
+void masterStereoTo(Channels& loop, float targetLoudness, float ceilingDb);

@@ -14,15 +14,15 @@
 
 static int make(const std::string& folder, int number, const std::string& path, const std::string& voiceTable)
 {
-    Signal signal;
+    Channels channels;
     VoiceRecipe recipe;
     std::string error;
     if (folder == "bgm")
-        signal = makeMusic(number);
+        channels = makeMusic(number);
     else if (folder == "se")
-        signal = makeEffect(number);
+        channels = {makeEffect(number)};
     else if (folder == "voice" && readVoice(voiceTable, number, recipe, error))
-        signal = makeVoice(recipe);
+        channels = {makeVoice(recipe)};
     else if (folder == "voice") {
         std::fprintf(stderr, "soundgen: %s\n", error.c_str());
         return 1;
@@ -30,7 +30,7 @@ static int make(const std::string& folder, int number, const std::string& path, 
         std::fprintf(stderr, "soundgen: unknown folder %s\n", folder.c_str());
         return 1;
     }
-    if (!writeWave(path, signal)) {
+    if (!writeWave(path, channels)) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
         return 1;
     }

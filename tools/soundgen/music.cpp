@@ -1,6 +1,7 @@
-// The four music loops. Every event is mixed in modulo the loop length and
-// every filter and reverb runs twice round the loop, so the end of each
-// file flows straight into its start.
+// The four music loops, in stereo. Every event is mixed in modulo the loop
+// length and every filter and reverb runs twice round the loop, so the end
+// of each file flows straight into its start. Each loop lasts over a minute
+// and changes on its way round, so minutes of play do not repeat every bar.
 #include <cmath>
 
 #include "instruments.h"
@@ -23,6 +24,16 @@ const std::vector<Note> titleMelody = {
     {35, 69, 1},    {36, 74, 1},    {37, 77, 1}, {38, 81, 1}, {39, 77, 1.5f}, {40.5f, 76, 0.5f}, {41, 74, 1},
     {42, 71, 1},    {43, 74, 1},    {44, 68, 1}, {45, 64, 1.5f}, {46.5f, 68, 1.5f}};
 
+// The answer in the second half: the same harmony, the line turned round and
+// falling where the first rose, ending on the open fifth that leads home.
+const std::vector<Note> titleAnswer = {
+    {0, 76, 2},     {2, 72, 1},     {3, 69, 1},  {4, 72, 1},  {5, 71, 1},  {6, 69, 2},  {8, 72, 1},
+    {9, 77, 2},     {11, 76, 1},    {12, 76, 1}, {13, 74, 1}, {14, 72, 1}, {15, 67, 2}, {17, 72, 1},
+    {18, 71, 2},    {20, 68, 1},    {21, 64, 3}, {24, 72, 1}, {25, 76, 1}, {26, 81, 1}, {27, 79, 1.5f},
+    {28.5f, 77, 0.5f}, {29, 76, 1}, {30, 77, 2}, {32, 81, 1}, {33, 84, 2}, {35, 81, 1}, {36, 77, 2},
+    {38, 74, 1},    {39, 74, 1},    {40, 72, 1}, {41, 69, 1}, {42, 71, 2}, {44, 68, 1}, {45, 71, 1},
+    {46, 76, 2}};
+
 const std::vector<std::vector<int>> titleChords = {{45, 52, 60}, {41, 48, 57}, {36, 43, 52}, {40, 47, 56},
                                                    {45, 52, 60}, {41, 48, 57}, {38, 45, 53}, {40, 47, 56}};
 
@@ -34,89 +45,133 @@ std::vector<float> frequencies(const std::vector<int>& pitches, int transpose)
     return out;
 }
 
-void mixMelody(Signal& out, const std::vector<Note>& melody, float beatSeconds, float detuneCents, float gain, Rng& rng)
+Channels silentLoop(float seconds)
 {
-    float detune = std::pow(2.0f, detuneCents / 1200);
+    return Channels(2, Signal(size_t(samplesFor(seconds)), 0.0f));
+}
+
+struct Voicing {
+    float atBeat;       // where the line starts in the loop
+    int transpose;      // semitones
+    float detuneCents;  // an old comb, slightly out of true
+    float gain;
+    float pan;
+};
+
+void mixMelody(Channels& out, const std::vector<Note>& melody, float beatSeconds, const Voicing& voicing, Rng& rng)
+{
+    float detune = std::pow(2.0f, voicing.detuneCents / 1200);
     for (const Note& n : melody) {
         float ring = std::max(2.5f, n.beats * beatSeconds + 1.5f);
-        int start = samplesFor(n.beat * beatSeconds + 0.012f * bipolar(rng));
+        int start = samplesFor((voicing.atBeat + n.beat) * beatSeconds + 0.012f * bipolar(rng));
         float accent = 0.8f + 0.2f * uniform(rng);
-        mixWrapped(out, musicBoxNote(noteFrequency(n.pitch) * detune, ring, rng), start, gain * accent);
+        mixPanned(out, musicBoxNote(noteFrequency(n.pitch + voicing.transpose) * detune, ring, rng), start,
+                  voicing.gain * accent, voicing.pan);
     }
 }
 
-void mixChordPads(Signal& out, const std::vector<std::vector<int>>& chords, float chordSeconds, int transpose,
-                  float gain, Rng& rng)
+// Pads, one chord after another from atSeconds, spread across the field.
+void mixChordPads(Channels& out, const std::vector<std::vector<int>>& chords, float atSeconds, float chordSeconds,
+                  int transpose, float gain, Rng& rng)
 {
     for (size_t c = 0; c < chords.size(); ++c) {
-        Signal pad = padChord(frequencies(chords[c], transpose), chordSeconds + 2.0f, 1.5f, 2.0f, rng);
-        mixWrapped(out, pad, samplesFor(float(c) * chordSeconds - 1.0f), gain);
+        int start = samplesFor(atSeconds + float(c) * chordSeconds - 1.0f);
+        for (float pan : {-0.6f, 0.6f}) {
+            Signal pad = padChord(frequencies(chords[c], transpose), chordSeconds + 2.0f, 1.5f, 2.0f, rng);
+            mixPanned(out, pad, start, gain * 0.7f, pan);
+        }
     }
 }
 
-Signal titleTheme()
+// The title: the melody on a music box with its slightly untrue double, then
+// its answer an octave lower with the melody's first half faint above it,
+// far to the right; below both, the pads, and in the second half the bass.
+Channels titleTheme()
 {
     const float beat = 0.7f;
+    const float half = 48 * beat;
     Rng rng{100};
-    Signal out(size_t(samplesFor(48 * beat)), 0.0f);
-    mixMelody(out, titleMelody, beat, 0, 0.32f, rng);
-    mixMelody(out, titleMelody, beat, 9, 0.10f, rng);  // an old comb, slightly out of true
-    for (size_t c = 0; c < titleChords.size(); ++c) {
-        float root = noteFrequency(titleChords[c][0] + 12);
-        for (int bar = 0; bar < 2; ++bar)
-            mixWrapped(out, musicBoxNote(root, 3.0f, rng), samplesFor(float(c * 6 + bar * 3) * beat), 0.14f);
-    }
-    mixChordPads(out, titleChords, 6 * beat, -12, 0.22f, rng);
-    addReverb(out, 0.85f, 0.35f, 0.9f, true);
+    Channels out = silentLoop(2 * half);
+    mixMelody(out, titleMelody, beat, {0, 0, 0, 0.32f, 0.15f}, rng);
+    mixMelody(out, titleMelody, beat, {0, 0, 9, 0.10f, -0.35f}, rng);
+    mixMelody(out, titleAnswer, beat, {48, -12, 0, 0.30f, -0.15f}, rng);
+    mixMelody(out, titleAnswer, beat, {48, -12, -7, 0.08f, 0.4f}, rng);
+    std::vector<Note> above(titleMelody.begin(), titleMelody.begin() + 21);
+    mixMelody(out, above, beat, {48, 0, 5, 0.07f, 0.7f}, rng);
+    for (int round = 0; round < 2; ++round)
+        for (size_t c = 0; c < titleChords.size(); ++c) {
+            float root = noteFrequency(titleChords[c][0] + 12);
+            float at = float(round) * half + float(c * 6) * beat;
+            for (int bar = 0; bar < 2; ++bar)
+                mixPanned(out, musicBoxNote(root, 3.0f, rng), samplesFor(at + float(bar * 3) * beat), 0.14f, -0.2f);
+            if (round == 1)
+                mixPanned(out, lowStringNote(noteFrequency(titleChords[c][0]), 6.0f), samplesFor(at), 0.12f, 0.1f);
+        }
+    mixChordPads(out, titleChords, 0, 6 * beat, -12, 0.22f, rng);
+    mixChordPads(out, titleChords, half, 6 * beat, -12, 0.18f, rng);
+    addStereoReverb(out, 0.85f, 0.35f, 0.9f);
     return out;
 }
 
 // The drone of the house: a low root with its overtones, and a second tone a
 // semitone above that swells in and out so the two beat against each other.
-void mixDrone(Signal& out, float root, int breathingCycles, uint64_t seed)
+// The second tone leans to one side as it swells and to the other as it ebbs.
+void mixDrone(Channels& out, float root, int breathingCycles, uint64_t seed)
 {
     Rng rng{seed};
-    int size = int(out.size());
+    int size = int(out[0].size());
     double base = loopCycles(root, size), rub = loopCycles(root * 1.0595f, size);
     float phaseA = uniform(rng) * 2 * Pi, phaseB = uniform(rng) * 2 * Pi;
     for (int i = 0; i < size; ++i) {
         double cycle = 2 * M_PI * double(i) / size, a = cycle * base, b = cycle * rub;
         float swell = 0.5f - 0.5f * float(std::cos(cycle * breathingCycles + phaseB));
+        float lean = 0.5f + 0.4f * float(std::sin(cycle * (breathingCycles + 1) + phaseA));
         float body = float(std::sin(a + phaseA) + 0.5 * std::sin(2 * a) + 0.2 * std::sin(3 * a + phaseA));
-        out[size_t(i)] += 0.25f * body * (0.8f + 0.2f * float(std::sin(cycle * 3))) +
-                          0.12f * swell * float(std::sin(b) + 0.3 * std::sin(2 * b));
+        float low = 0.25f * body * (0.8f + 0.2f * float(std::sin(cycle * 3)));
+        float beating = 0.12f * swell * float(std::sin(b) + 0.3 * std::sin(2 * b));
+        out[0][size_t(i)] += 0.7f * low + 1.4f * beating * lean;
+        out[1][size_t(i)] += 0.7f * low + 1.4f * beating * (1 - lean);
     }
 }
 
-void mixCreaks(Signal& out, int count, Rng& rng)
+float randomPan(Rng& rng) { return 0.8f * bipolar(rng); }
+
+void mixCreaks(Channels& out, int count, Rng& rng)
 {
+    int slot = int(out[0].size()) / count;
     for (int c = 0; c < count; ++c) {
         float seconds = 0.7f + 0.9f * uniform(rng), rate = 22 + 40 * uniform(rng);
         Signal sound = creak(seconds, rate, rng);
         lowPassSignal(sound, 1800 + 1500 * uniform(rng), false);
-        int slot = int(out.size()) / count;
-        mixWrapped(out, sound, c * slot + int(float(slot) * 0.7f * uniform(rng)), 0.06f + 0.06f * uniform(rng));
+        int start = c * slot + int(float(slot) * 0.7f * uniform(rng));
+        mixPanned(out, sound, start, 0.06f + 0.06f * uniform(rng), randomPan(rng));
     }
 }
 
-void mixLowNotes(Signal& out, const std::vector<int>& pitches, float gain, Rng& rng)
+void mixLowNotes(Channels& out, const std::vector<int>& pitches, float gain, Rng& rng)
 {
-    int slot = int(out.size()) / int(pitches.size());
+    int slot = int(out[0].size()) / int(pitches.size());
     for (size_t n = 0; n < pitches.size(); ++n) {
         int start = int(n) * slot + int(float(slot) * 0.5f * uniform(rng));
-        mixWrapped(out, lowStringNote(noteFrequency(pitches[n]), 9.0f), start, gain);
+        mixPanned(out, lowStringNote(noteFrequency(pitches[n]), 9.0f), start, gain, 0.5f * bipolar(rng));
     }
 }
 
-// Slow knocks somewhere far off in the house.
-void mixDistantKnocks(Signal& out, int count, float atSeconds, Rng& rng)
+// Slow knocks somewhere far off in the house, from one side.
+void mixDistantKnocks(Channels& out, int count, float atSeconds, Rng& rng)
 {
+    float pan = randomPan(rng);
     for (int k = 0; k < count; ++k) {
         Signal knock = woodKnock(120, 0.4f, rng);
         lowPassSignal(knock, 700, false);
-        mixWrapped(out, knock, samplesFor(atSeconds + 0.55f * float(k)), 0.12f);
+        mixPanned(out, knock, samplesFor(atSeconds + 0.55f * float(k)), 0.12f, pan);
     }
 }
+
+struct Knocks {
+    int count;
+    float atSeconds;
+};
 
 struct HouseParameters {
     float seconds;
@@ -126,80 +181,99 @@ struct HouseParameters {
     int gusts;
     int creaks;
     std::vector<int> lowNotes;
-    int knocks;  // none in the first house: a pattern this plain would be heard coming round
-    float knocksAt;
+    std::vector<Knocks> knocks;  // none in the first house: a pattern this plain would be heard coming round
     uint64_t seed;
 };
 
-Signal houseAmbience(const HouseParameters& house)
+Channels houseAmbience(const HouseParameters& house)
 {
     Rng rng{house.seed};
-    Signal out(size_t(samplesFor(house.seconds)), 0.0f);
+    Channels out = silentLoop(house.seconds);
+    int size = int(out[0].size());
     mixDrone(out, noteFrequency(house.rootNote), house.breathingCycles, house.seed + 1);
-    Signal wind = windLoop(int(out.size()), house.windCentre, house.gusts, rng);
-    Signal whistle = windLoop(int(out.size()), house.windCentre * 3.1f, house.gusts + 1, rng);
-    Signal distant(out.size(), 0.0f);
+    // Wind through two gaps: one low on the left, one high and thin on the right.
+    Signal windLeft = windLoop(size, house.windCentre, house.gusts, rng);
+    Signal windRight = windLoop(size, house.windCentre * 1.13f, house.gusts + 1, rng);
+    Signal whistle = windLoop(size, house.windCentre * 3.1f, house.gusts + 2, rng);
+    Channels distant = silentLoop(house.seconds);
     mixCreaks(distant, house.creaks, rng);
     mixLowNotes(distant, house.lowNotes, 0.22f, rng);
-    mixDistantKnocks(distant, house.knocks, house.knocksAt, rng);
-    addReverb(distant, 0.9f, 0.5f, 1.4f, true);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] += 0.4f * wind[i] + 0.06f * whistle[i] + distant[i];
+    for (const Knocks& knocks : house.knocks)
+        mixDistantKnocks(distant, knocks.count, knocks.atSeconds, rng);
+    addStereoReverb(distant, 0.9f, 0.5f, 1.4f);
+    for (size_t i = 0; i < size_t(size); ++i) {
+        out[0][i] += 0.36f * windLeft[i] + 0.12f * windRight[i] + 0.02f * whistle[i] + distant[0][i];
+        out[1][i] += 0.12f * windLeft[i] + 0.3f * windRight[i] + 0.07f * whistle[i] + distant[1][i];
+    }
     return out;
 }
 
-// The title's opening bars, slowed, flattened and far away: a memory.
-void mixTitleEcho(Signal& out, float atSeconds, Rng& rng)
+// A phrase of the title, slowed, flattened and far away: a memory.
+void mixTitleEcho(Channels& out, std::vector<Note> fragment, float atSeconds, float pan, Rng& rng)
 {
-    std::vector<Note> fragment(titleMelody.begin(), titleMelody.begin() + 10);
+    const float beat = 1.6f;
+    Channels echo(2, Signal(out[0].size(), 0.0f));
+    float first = fragment.front().beat;
     for (Note& n : fragment)
-        n.beat += atSeconds / 1.6f;
-    Signal echo(out.size(), 0.0f);
-    mixMelody(echo, fragment, 1.6f, -35, 0.10f, rng);
-    lowPassSignal(echo, 1400, true);
-    addReverb(echo, 0.95f, 0.6f, 1.2f, true);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] += echo[i];
+        n.beat -= first;
+    mixMelody(echo, fragment, beat, {atSeconds / beat, 0, -35, 0.10f, pan}, rng);
+    for (Signal& channel : echo)
+        lowPassSignal(channel, 1400, true);
+    addStereoReverb(echo, 0.95f, 0.6f, 1.2f);
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < out[c].size(); ++i)
+            out[c][i] += echo[c][i];
 }
 
 // The dirge: four heavy chords down from A, each bent by a clashing tone,
-// with a bell tolling through them.
-Signal dirge()
+// with a bell tolling through them; then the same descent voiced higher and
+// darker, the bell answered by a second, smaller one.
+Channels dirge()
 {
     const float chordSeconds = 8;
     Rng rng{400};
-    Signal out(size_t(samplesFor(4 * chordSeconds)), 0.0f);
-    const std::vector<std::vector<int>> chords = {{33, 40, 48, 58}, {31, 38, 46, 49}, {29, 36, 44, 47}, {28, 35, 44, 41}};
+    const std::vector<std::vector<int>> chords = {
+        {33, 40, 48, 58}, {31, 38, 46, 49}, {29, 36, 44, 47}, {28, 35, 44, 41},
+        {33, 45, 48, 51}, {30, 42, 45, 48}, {29, 41, 44, 47}, {28, 40, 44, 46}};
+    Channels out = silentLoop(float(chords.size()) * chordSeconds);
     for (size_t c = 0; c < chords.size(); ++c) {
-        Signal pad = padChord(frequencies(chords[c], 0), chordSeconds + 3, 2.5f, 3, rng);
-        mixWrapped(out, pad, samplesFor(float(c) * chordSeconds - 1.5f), 0.35f);
-        mixWrapped(out, lowStringNote(noteFrequency(chords[c][0]), 9), samplesFor(float(c) * chordSeconds), 0.3f);
+        int start = samplesFor(float(c) * chordSeconds - 1.5f);
+        for (float pan : {-0.5f, 0.5f}) {
+            Signal pad = padChord(frequencies(chords[c], 0), chordSeconds + 3, 2.5f, 3, rng);
+            mixPanned(out, pad, start, 0.25f, pan);
+        }
+        mixPanned(out, lowStringNote(noteFrequency(chords[c][0]), 9), samplesFor(float(c) * chordSeconds), 0.3f, 0);
     }
-    for (int toll = 0; toll < 8; ++toll) {
+    for (int toll = 0; toll < 16; ++toll) {
         float gain = toll % 2 == 0 ? 0.22f : 0.14f;
-        mixWrapped(out, bellStrike(noteFrequency(69), 9), samplesFor(float(toll) * chordSeconds / 2 + 0.2f), gain);
+        float at = float(toll) * chordSeconds / 2 + 0.2f;
+        mixPanned(out, bellStrike(noteFrequency(69), 9), samplesFor(at), gain, -0.25f);
+        if (toll >= 8 && toll % 2 == 1)
+            mixPanned(out, bellStrike(noteFrequency(76), 6), samplesFor(at + chordSeconds / 4), 0.08f, 0.55f);
     }
-    lowPassSignal(out, 4000, true);
-    addReverb(out, 0.95f, 0.45f, 1.0f, true);
+    for (Signal& channel : out)
+        lowPassSignal(channel, 4000, true);
+    addStereoReverb(out, 0.95f, 0.45f, 1.0f);
     return out;
 }
 
 }  // namespace
 
-Signal makeMusic(int number)
+Channels makeMusic(int number)
 {
-    Signal out;
+    Channels out;
     if (number == 0)
         out = titleTheme();
     else if (number == 3)
         out = dirge();
     else if (number == 1)
-        out = houseAmbience({36, 33, 1, 480, 2, 5, {38, 37, 41}, 0, 0, 200});
+        out = houseAmbience({72, 33, 2, 480, 3, 10, {38, 37, 41, 36, 38, 34}, {}, 200});
     else {
         Rng rng{300};
-        out = houseAmbience({36, 31, 2, 380, 3, 6, {36, 39, 34}, 3, 9, 300});
-        mixTitleEcho(out, 18, rng);
+        out = houseAmbience({80, 31, 3, 380, 5, 12, {36, 39, 34, 36, 33, 39}, {{3, 9}, {2, 51}}, 300});
+        mixTitleEcho(out, {titleMelody.begin(), titleMelody.begin() + 10}, 18, -0.4f, rng);
+        mixTitleEcho(out, {titleAnswer.begin() + 21, titleAnswer.begin() + 30}, 58, 0.4f, rng);
     }
-    masterTo(out, MusicLoudness, PeakCeilingDb, true);
+    masterStereoTo(out, MusicLoudness, PeakCeilingDb);
     return out;
 }

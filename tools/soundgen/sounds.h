@@ -3,8 +3,9 @@
 
 #include "dsp.h"
 
-// Music 0 to 3: seamless loops, mastered to the common loudness.
-Signal makeMusic(int number);
+// Music 0 to 3: seamless stereo loops of a minute or more, mastered to the
+// common loudness.
+Channels makeMusic(int number);
 // Effects 0 to 2: one-shots of the interface and the rooms.
 Signal makeEffect(int number);
 // Voices 3 to 6: Yomika's cries while she is held, from their key points.

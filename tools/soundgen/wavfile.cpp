@@ -16,9 +16,10 @@ static void putWord(std::vector<uint8_t>& bytes, uint32_t value, int size)
 
 static void putTag(std::vector<uint8_t>& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
 
-bool writeWave(const std::string& path, const Signal& signal)
+bool writeWave(const std::string& path, const Channels& channels)
 {
-    uint32_t dataBytes = uint32_t(signal.size() * 2);
+    uint32_t count = uint32_t(channels.size()), frames = uint32_t(channels[0].size());
+    uint32_t dataBytes = frames * count * 2;
     std::vector<uint8_t> bytes;
     putTag(bytes, "RIFF");
     putWord(bytes, 36 + dataBytes, 4);
@@ -26,17 +27,18 @@ bool writeWave(const std::string& path, const Signal& signal)
     putTag(bytes, "fmt ");
     putWord(bytes, 16, 4);
     putWord(bytes, 1, 2);  // PCM
-    putWord(bytes, 1, 2);  // mono
+    putWord(bytes, count, 2);
     putWord(bytes, SampleRate, 4);
-    putWord(bytes, SampleRate * 2, 4);
-    putWord(bytes, 2, 2);
+    putWord(bytes, SampleRate * 2 * count, 4);
+    putWord(bytes, 2 * count, 2);
     putWord(bytes, 16, 2);
     putTag(bytes, "data");
     putWord(bytes, dataBytes, 4);
-    for (float x : signal) {
-        long value = std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f);
-        putWord(bytes, uint32_t(int16_t(value)) & 0xFFFF, 2);
-    }
+    for (uint32_t i = 0; i < frames; ++i)
+        for (const Signal& channel : channels) {
+            long value = std::lround(std::clamp(channel[i], -1.0f, 1.0f) * 32767.0f);
+            putWord(bytes, uint32_t(int16_t(value)) & 0xFFFF, 2);
+        }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
@@ -50,7 +52,7 @@ static uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t at, int size)
     return value;
 }
 
-bool readWave(const std::string& path, Signal& signal, std::string& error)
+bool readWave(const std::string& path, Channels& channels, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -62,9 +64,10 @@ bool readWave(const std::string& path, Signal& signal, std::string& error)
         error = path + ": not a RIFF WAVE file with \"fmt \" first";
         return false;
     }
-    if (wordAt(bytes, 20, 2) != 1 || wordAt(bytes, 22, 2) != 1 || wordAt(bytes, 34, 2) != 16 ||
+    uint32_t count = wordAt(bytes, 22, 2);
+    if (wordAt(bytes, 20, 2) != 1 || (count != 1 && count != 2) || wordAt(bytes, 34, 2) != 16 ||
         wordAt(bytes, 24, 4) != SampleRate) {
-        error = path + ": not 16-bit mono PCM at the generator's rate";
+        error = path + ": not 16-bit mono or stereo PCM at the generator's rate";
         return false;
     }
     size_t at = 20 + wordAt(bytes, 16, 4);
@@ -74,9 +77,10 @@ bool readWave(const std::string& path, Signal& signal, std::string& error)
         error = path + ": no data chunk";
         return false;
     }
-    size_t count = std::min<size_t>(wordAt(bytes, at + 4, 4), bytes.size() - at - 8) / 2;
-    signal.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        signal[i] = float(int16_t(wordAt(bytes, at + 8 + 2 * i, 2))) / 32767.0f;
+    size_t frames = std::min<size_t>(wordAt(bytes, at + 4, 4), bytes.size() - at - 8) / (2 * count);
+    channels.assign(count, Signal(frames));
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t c = 0; c < count; ++c)
+            channels[c][i] = float(int16_t(wordAt(bytes, at + 8 + 2 * (i * count + c), 2))) / 32767.0f;
     return true;
 }
