@@ -123,7 +123,7 @@ if [ "$windowSeconds" -gt 0 ]; then
     xvfb=$!
     sleep 1
     mkdir -p "$work/windowsave"
-    DISPLAY=$display taskset -c "$core" "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config taskset -c "$core" "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
         --save "$work/windowsave" >"$work/window" 2>/dev/null || true
     kill "$xvfb"
     cpu=$(value cpu_percent "$work/window")
