@@ -110,7 +110,7 @@ dialogue=$(ms BM_MapFrame/openingDialogue "$work/map")
 row "opening dialogue frame (drawMapScene)" "$dialogue ms" "<= 1 ms" "$(verdict "$dialogue <= 1")"
 benchmark "$build/bench/pack_load_bench" '.' >"$work/packs"
 decode=$(ms BM_DecodeEveryImageOnOneThread "$work/packs"); loadAll=$(ms BM_LoadAllPacks "$work/packs")
-row "boot's loading tick (benchmark of the load: $loadAll ms)" "$load ms" "<= 30 ms" "$(verdict "$load <= 30")"
+row "boot's loading tick, headless (no logo time to decode in; benchmark of the load: $loadAll ms)" "$load ms" "-" "-"
 row "decoding every shipped image on one thread" "$decode ms" "<= 120 ms" "$(verdict "$decode <= 120")"
 benchmark "$build/bench/audio_bench" 'LoadLargestMusic' >"$work/audio"
 sound=$(ms LoadLargestMusic "$work/audio")
@@ -123,11 +123,18 @@ if [ "$windowSeconds" -gt 0 ]; then
     xvfb=$!
     sleep 1
     mkdir -p "$work/windowsave"
-    DISPLAY=$display taskset -c "$core" "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config taskset -c "$core" "$game" --timedemo --ticks $((windowSeconds * 1000 / 15)) --data "$data" \
         --save "$work/windowsave" >"$work/window" 2>/dev/null || true
     kill "$xvfb"
     cpu=$(value cpu_percent "$work/window")
     row "window at the title, ${windowSeconds} s: processor" "$cpu % of one core" "<= 1.3 %" "$(verdict "$cpu <= 1.3")"
+    windowLoad=$(value load_ms "$work/window")
+    row "window: boot's loading tick, after the logo's 2 s of decoding ahead" "$windowLoad ms" "<= 30 ms" \
+        "$(verdict "$windowLoad <= 30")"
+    windowPeak=$(value peak_memory_mib "$work/window"); windowTextures=$(value texture_mib "$work/window")
+    windowBound=$(awk "BEGIN { printf \"%.1f\", 1.2 * $windowTextures + 40 }")
+    row "window: peak memory (decoded textures $windowTextures MiB)" "$windowPeak MiB" "<= $windowBound MiB" \
+        "$(verdict "$windowPeak <= $windowBound")"
     interval=$(value interval_p99_ms "$work/window")
     row "window at the title: tick interval median / 99th pct" \
         "$(value interval_median_ms "$work/window") / $interval ms" "99th < 17 ms" "$(verdict "$interval < 17")"

@@ -83,7 +83,8 @@ async function replaySpeed(browser, url) {
     options: { files: { '/input.txt': fs.readFileSync(name, 'utf8') },
                args: ['--headless', '--input', '/input.txt', '--timedemo', '--save', '/fresh-save'] },
   });
-  await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 300000, polling: 100 });
+  while (await page.evaluate(() => window.gloamhallExitStatus) === undefined)
+    await new Promise((resolve) => setTimeout(resolve, 100));
   await page.close();
   const report = messages.map((message) => message.text).filter((text) => text.startsWith('timedemo '));
   return report.map((line) => {

@@ -27,4 +27,17 @@ struct EncodedImage {
 std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, size_t pixelBudget,
                                        unsigned maxThreads = 0, const std::function<bool()>& stopRequested = {});
 
+// Begins decoding the images in the background, as decodeImages would with
+// this budget and these threads, and returns at once. A later decodeImages
+// takes each of its images decoded here (the same bytes at the same address)
+// instead of decoding it again, after waiting for this decode to end. The
+// caller keeps the bytes until dropDecodedAhead.
+void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned maxThreads);
+
+// Waits for the background decode and frees what was not taken.
+void dropDecodedAhead();
+
+// How many images decodeImages has taken from background decodes so far.
+size_t imagesTakenAhead();
+
 }  // namespace platform

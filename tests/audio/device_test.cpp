@@ -112,3 +112,49 @@ TEST_F(SoundDevice, DiskDriverCapturesTheMusicAtItsGain)
     for (size_t i = first; i < end; ++i)
         ASSERT_NEAR(samples[i], expected, 1e-6) << "sample " << i;
 }
+
+// M in the window: muted, the device plays silence while the music goes on;
+// unmuted, it is heard again at its level. The volume is not touched.
+TEST_F(SoundDevice, MutedOutputIsSilentAndTheVolumeStays)
+{
+    const std::filesystem::path capture = folder.path / "capture.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    platform::activeBackend = platform::Backend::Window;
+    ASSERT_EQ(initSound(), 1);
+    audioSettings.volume[ChannelMusic] = 50;
+    playMusic(0);
+    const size_t bufferBytes = platform::DeviceBufferFrames * sizeof(float) * platform::DeviceChannels;
+    const auto writeBuffers = [&](uintmax_t count) {
+        std::error_code error;
+        const uintmax_t start = std::filesystem::file_size(capture, error);
+        for (int wait = 0; wait < 2000 && std::filesystem::file_size(capture, error) < start + count * bufferBytes;
+             ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    writeBuffers(8);
+    platform::setSoundOutputMuted(true);
+    writeBuffers(16);
+    platform::setSoundOutputMuted(false);
+    writeBuffers(8);
+    shutdownSound();
+    EXPECT_EQ(audioSettings.volume[ChannelMusic], 50);
+
+    std::ifstream in(capture, std::ios::binary);
+    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    // Music, then a silent stretch of at least the muted buffers but one, then music again.
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0.0f)
+        ++first;
+    size_t longestSilence = 0, silence = 0, heardAfter = 0;
+    for (size_t i = first; i < samples.size(); ++i) {
+        silence = samples[i] == 0.0f ? silence + 1 : 0;
+        longestSilence = std::max(longestSilence, silence);
+        if (samples[i] != 0.0f && longestSilence > 0)
+            ++heardAfter;
+    }
+    EXPECT_GE(longestSilence * sizeof(float), 15 * bufferBytes);
+    EXPECT_GE(heardAfter * sizeof(float), 4 * bufferBytes) << "the music is not heard again after unmuting";
+}

@@ -74,7 +74,11 @@ wait_for '"currentScene":1,' 5
 wait_for '"titlePhase":1,' 10
 tap Return
 wait_for '"currentScene":2,' 5
-kill "$game_pid"; wait "$game_pid" 2>/dev/null
+# Ctrl+Q closes the game as the window's close does: exit status 0.
+xdotool key ctrl+q
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "Ctrl+Q did not close the game"
+wait "$game_pid" || fail "the game closed by Ctrl+Q exited with status $?"
 
 states=$work/run2.jsonl
 "$build/gloamhall" --data "$data" --save "$work/save" --state "$states" >"$work/run2.log" 2>&1 &

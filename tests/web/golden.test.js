@@ -55,8 +55,13 @@ for (const name of scripts) {
                  args: ['--headless', '--input', '/input.txt', '--ticks', ticks, '--frame-hash', '--state', '/state.jsonl',
                         '--save', '/fresh-save'] },
     });
-    await page.waitForFunction(() => window.gloamhallExitStatus !== undefined, { timeout: 240000, polling: 100 });
-    assert.strictEqual(await page.evaluate(() => window.gloamhallExitStatus), 0);
+    // The replay holds the page's thread: this returns once it has ended.
+    let status;
+    for (const end = Date.now() + 240000; status === undefined && Date.now() < end;) {
+      status = await page.evaluate(() => window.gloamhallExitStatus);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.strictEqual(status, 0);
     const webLines = (await page.evaluate(() => window.Module.FS.readFile('/state.jsonl', { encoding: 'utf8' })))
       .split('\n');
     assert.ok(webLines.length > 100, `only ${webLines.length} state lines`);

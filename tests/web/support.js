@@ -138,9 +138,26 @@ async function playScript(page, lines, stops, afterTick) {
   }
 }
 
-async function waitForStepping(page) {
-  await page.waitForFunction(() => window.Module && window.Module._web_step_ticks &&
-                                   window.Module._web_step_ticks(0) === 0, { timeout: 60000, polling: 100 });
+// Until the game's window is open and ticks only by hand (polled from here:
+// the page's own timers may be throttled).
+async function waitForStepping(page, timeoutMs = 90000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const ready = await page.evaluate(() => {
+      try {
+        return window.Module._web_step_ticks(0) === 0;
+      } catch {
+        return false;  // the runtime is not there yet
+      }
+    });
+    if (ready)
+      return;
+    if (Date.now() > end) {
+      const loading = await page.evaluate(() => document.getElementById('progress-text').textContent);
+      assert.fail(`the game never opened its window (page: ${loading})`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 function runNative(args) {

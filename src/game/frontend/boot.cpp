@@ -16,6 +16,7 @@ int32_t logoAlpha = 0;
 static void startBoot()
 {
     loadBankPack(logoBank);
+    startLoadingAhead();  // decodes while the logo shows; the loading tick takes the pictures
     readSettings();
     progressMarks.eventMarks[0] = 1;
     bootPhase = BootLogoIn;
@@ -60,9 +61,10 @@ void loadAllPacks()
         // A close of the window is acted on between pictures, not after the load.
         if (platform::closeRequested())
             return;
-        loadImagePack(row.packPath, *row.bank);
+        loadSequencePack(row);
         drawLoadingFrame();
     }
+    dropLoadingAhead();
     finishLoading();
 }
 

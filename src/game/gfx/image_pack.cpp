@@ -17,7 +17,54 @@ namespace {
 // holds one more image half-decoded at once, which the memory peak feels.
 constexpr unsigned PackDecodeThreads = 4;
 
+// The load sequence's packs, read at the boot's start so that their images
+// decode in the background while the logo shows; by row of the sequence, an
+// empty one read again when its turn comes. Waits for the decode before its
+// bytes go.
+struct PacksAhead {
+    std::vector<std::vector<uint8_t>> bytes;
+    ~PacksAhead() { platform::dropDecodedAhead(); }
+};
+
+PacksAhead packsAhead;
+
 }  // namespace
+
+void startLoadingAhead()
+{
+    dropLoadingAhead();
+    std::vector<platform::EncodedImage> images;
+    const std::span<const BankRow> rows = loadSequenceBanks();
+    packsAhead.bytes.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<uint8_t>& bytes = packsAhead.bytes[i];
+        if (!platform::readDataFile(rows[i].packPath, PackBufferSize, bytes)) {
+            bytes.clear();
+            continue;
+        }
+        for (const PackEntry& entry : readPackLayout(bytes.data(), bytes.size()).images)
+            images.push_back(platform::EncodedImage{bytes.data() + entry.offset, entry.length});
+    }
+    const size_t heldPixels = storedTextureBytes() / sizeof(uint32_t);
+    platform::decodeAhead(std::move(images), imageBudget.pixels > heldPixels ? imageBudget.pixels - heldPixels : 0,
+                          PackDecodeThreads);
+}
+
+void loadSequencePack(const BankRow& row)
+{
+    const std::span<const BankRow> rows = loadSequenceBanks();
+    const size_t index = size_t(&row - rows.data());
+    if (index >= packsAhead.bytes.size() || packsAhead.bytes[index].empty())
+        return loadImagePack(row.packPath, *row.bank);
+    const std::vector<uint8_t>& bytes = packsAhead.bytes[index];
+    loadImagePackBytes(bytes.data(), bytes.size(), platform::dataFilePath(row.packPath), *row.bank);
+}
+
+void dropLoadingAhead()
+{
+    platform::dropDecodedAhead();
+    packsAhead.bytes.clear();
+}
 
 void loadImagePack(std::string_view gamePath, SpriteBank& bank)
 {

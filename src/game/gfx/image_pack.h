@@ -38,3 +38,12 @@ void loadBankPack(SpriteBank& bank);
 
 // The banks the load sequence fills, in its order: every one but the logo.
 std::span<const BankRow> loadSequenceBanks();
+
+// Reads the load sequence's packs and begins decoding their images in the
+// background, all of them sharing the decoding threads.
+void startLoadingAhead();
+// Fills the bank of one row of loadSequenceBanks() as loadImagePack would,
+// from the bytes read ahead and the images decoded ahead when there are any.
+void loadSequencePack(const BankRow& row);
+// Waits for the decode ahead and frees what it holds.
+void dropLoadingAhead();

@@ -24,6 +24,7 @@ static void resetBanks()
 {
     for (const BankRow& row : bankTable)
         *row.bank = SpriteBank{};
+    dropLoadingAhead();
     clearTextureStore();
     imageBudget = ImageBudget{};
 }

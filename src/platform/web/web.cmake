@@ -16,6 +16,12 @@ endforeach()
 list(APPEND WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/view.cpp)
 
 add_library(gloamplatform STATIC ${WEB_PLATFORM_SOURCES})
+# WebAssembly's 128-bit SIMD for the compiler's own vectorising of the plain
+# C++ loops (blends, the frame's conversion): the same integer arithmetic,
+# so the same pixels, which the golden replays in the browser check.
+foreach(target gloamgame gloamplatform)
+  target_compile_options(${target} PRIVATE -msimd128)
+endforeach()
 target_include_directories(gloamplatform PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # The decoder's headers (libstb-dev) alone, not the rest of the host's
 # /usr/include, which is not emscripten's.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/back_buffer.h"
+#include "platform/back_buffer.h"
 #include "platform/sdl/view.h"
 #include "platform/tick_step.h"
 #include "platform/web/tick_pacer.h"
