@@ -6,14 +6,18 @@
 # counts. In each the picture is shown (screenshots kept) and a click on the
 # menu icon, placed through the window's scaling, opens the options.
 #
-#   tests/port/window_modes.sh BUILD_DIR DATA_DIR [GAME OPTION...]
+#   tests/port/window_modes.sh PART BUILD_DIR DATA_DIR [GAME OPTION...]
 #
+# PART is one of the runs, each a game of its own on a display of its own, so
+# that they can run side by side: fullscreen (the window, full screen and
+# back), maximised, integer-resized, integer-maximised; all runs them in turn.
 # The game options go to every run (e.g. --vsync, --filter linear).
 # Needs xvfb, openbox, xdotool and imagemagick.
 set -u
-build=${1:?build folder}
-data=${2:?data folder}
-shift 2
+part=${1:?part: fullscreen, maximised, integer-resized, integer-maximised or all}
+build=${2:?build folder}
+data=${3:?data folder}
+shift 3
 work=$(mktemp -d)
 game_pid=""
 . "$(dirname "$0")/../support/x_display.sh"
@@ -74,9 +78,9 @@ maximise() {  # a double click on the title bar, just above the client area
 start_game() {
     scale=$1
     shift
-    states=$work/$scale.jsonl
-    step="$scale: start"
-    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" >"$work/$scale.log" 2>&1 &
+    states=$work/$run.jsonl
+    step="$run: start"
+    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" >"$work/$run.log" 2>&1 &
     game_pid=$!
     wait_for '"titlePhase":1,' 30
     window=$(xdotool search --sync --name "Gloamhall-Demo" | head -1)
@@ -93,22 +97,39 @@ start_game() {
 }
 stop_game() { kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""; }
 
-start_game aspect "$@"
-check_icon window
-tap F11
-check_icon fullscreen
-confirms=$(grep -c '"confirmPressed":1' "$states")
-xdotool keydown --window "$window" alt keydown Return; sleep 0.06; xdotool keyup Return keyup alt; sleep 0.3
-[ "$(grep -c '"confirmPressed":1' "$states")" = "$confirms" ] || fail "the Enter of Alt+Enter reached the game"
-check_icon windowed-again
-maximise
-check_icon maximised
-stop_game
+run_part() {
+    run=$1
+    shift
+    case $run in
+    fullscreen)
+        start_game aspect "$@"
+        check_icon window
+        tap F11
+        check_icon fullscreen
+        confirms=$(grep -c '"confirmPressed":1' "$states")
+        xdotool keydown --window "$window" alt keydown Return; sleep 0.06; xdotool keyup Return keyup alt; sleep 0.3
+        [ "$(grep -c '"confirmPressed":1' "$states")" = "$confirms" ] || fail "the Enter of Alt+Enter reached the game"
+        check_icon windowed-again ;;
+    maximised)
+        start_game aspect "$@"
+        maximise
+        check_icon maximised ;;
+    integer-resized)
+        start_game integer "$@"
+        xdotool windowsize --sync "$window" 1500 900
+        check_icon integer-resized ;;
+    integer-maximised)
+        start_game integer "$@"
+        maximise
+        check_icon integer-maximised ;;
+    *) fail "no part $run" ;;
+    esac
+    stop_game
+}
 
-start_game integer "$@"
-xdotool windowsize --sync "$window" 1500 900
-check_icon integer-resized
-maximise
-check_icon integer-maximised
-stop_game
-echo "window modes: passed (screenshots in $work)"
+if [ "$part" = all ]; then
+    for each in fullscreen maximised integer-resized integer-maximised; do run_part "$each" "$@"; done
+else
+    run_part "$part" "$@"
+fi
+echo "window modes: $part passed (screenshots in $work)"

@@ -4,16 +4,28 @@
 // options in each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "port/shell_run.h"
 #include "support/scenario.h"
 
-TEST(WindowModes, EveryModeShowsThePictureAndTheMenuIconOpensTheOptions)
+// Each part is a game on a display of its own, so the parts run side by side.
+class WindowModes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowModes, ShowsThePictureAndTheMenuIconOpensTheOptions)
 {
-    const shell::ShellRun run =
-        shell::runIn(freshDirectory(), "bash " + shell::quoted(GLOAMHALL_SOURCE_DIR "/tests/port/window_modes.sh") +
-                                           " " + shell::quoted(GLOAMHALL_BUILD_DIR) + " " +
-                                           shell::quoted(GLOAMHALL_BUILD_DIR "/data"));
+    const shell::ShellRun run = shell::runIn(
+        freshDirectory(), "bash " + shell::quoted(GLOAMHALL_SOURCE_DIR "/tests/port/window_modes.sh") + " " +
+                              GetParam() + " " + shell::quoted(GLOAMHALL_BUILD_DIR) + " " +
+                              shell::quoted(GLOAMHALL_BUILD_DIR "/data"));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, WindowModes,
+                         ::testing::Values("fullscreen", "maximised", "integer-resized", "integer-maximised"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
