@@ -5,8 +5,11 @@
 #include "gfx/blend_kernels.h"
 
 #ifdef __x86_64__
-// GCC 12's own 512-bit shifts pass an undefined vector it then warns about.
+// GCC 12's own 512-bit shifts pass an undefined vector it then warns about
+// (clang knows no such warning).
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #define AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
