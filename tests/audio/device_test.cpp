@@ -39,6 +39,29 @@ protected:
         for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
             unsetenv(name);
     }
+
+    // The window's sound device on SDL's disk driver, which writes what it
+    // plays into capture; music 0 playing at volume 50.
+    const std::filesystem::path capture = folder.path / "capture.raw";
+    bool playMusicIntoCapture()
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        platform::activeBackend = platform::Backend::Window;
+        if (initSound() != 1)
+            return false;
+        audioSettings.volume[ChannelMusic] = 50;
+        playMusic(0);
+        return true;
+    }
+    std::vector<float> capturedSamples() const
+    {
+        std::ifstream in(capture, std::ios::binary);
+        std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+        return samples;
+    }
 };
 
 }  // namespace
@@ -74,14 +97,7 @@ TEST_F(SoundDevice, WithoutOutputTheGameRunsSilentAndStillLoads)
 
 TEST_F(SoundDevice, DiskDriverCapturesTheMusicAtItsGain)
 {
-    const std::filesystem::path capture = folder.path / "capture.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    platform::activeBackend = platform::Backend::Window;
-    ASSERT_EQ(initSound(), 1);
-    audioSettings.volume[ChannelMusic] = 50;
-    playMusic(0);
+    ASSERT_TRUE(playMusicIntoCapture());
 
     // Let the device write a few buffers of the looping music, then close it.
     const size_t frameBytes = sizeof(float) * platform::DeviceChannels;
@@ -95,9 +111,7 @@ TEST_F(SoundDevice, DiskDriverCapturesTheMusicAtItsGain)
     }
     shutdownSound();
 
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    const std::vector<float> samples = capturedSamples();
     ASSERT_GE(samples.size() * sizeof(float), wanted);
     // Silence until the music starts and after shutdownSound stops it; in
     // between its level at -15 dB, looping without a gap.
@@ -117,14 +131,7 @@ TEST_F(SoundDevice, DiskDriverCapturesTheMusicAtItsGain)
 // unmuted, it is heard again at its level. The volume is not touched.
 TEST_F(SoundDevice, MutedOutputIsSilentAndTheVolumeStays)
 {
-    const std::filesystem::path capture = folder.path / "capture.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    platform::activeBackend = platform::Backend::Window;
-    ASSERT_EQ(initSound(), 1);
-    audioSettings.volume[ChannelMusic] = 50;
-    playMusic(0);
+    ASSERT_TRUE(playMusicIntoCapture());
     const size_t bufferBytes = platform::DeviceBufferFrames * sizeof(float) * platform::DeviceChannels;
     const auto writeBuffers = [&](uintmax_t count) {
         std::error_code error;
@@ -141,9 +148,7 @@ TEST_F(SoundDevice, MutedOutputIsSilentAndTheVolumeStays)
     shutdownSound();
     EXPECT_EQ(audioSettings.volume[ChannelMusic], 50);
 
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    const std::vector<float> samples = capturedSamples();
     // Music, then a silent stretch of at least the muted buffers but one, then music again.
     size_t first = 0;
     while (first < samples.size() && samples[first] == 0.0f)
