@@ -5,31 +5,25 @@
 
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { test, before, after } = require('node:test');
-const { launchBrowser } = require('./browser');
+const { test } = require('node:test');
 const support = require('./support');
 
-let browser, served, folder;
-before(async () => {
-  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gloamhall-faults-'));
-  fs.cpSync(support.site, folder, { recursive: true });
-  fs.rmSync(path.join(folder, 'data', 'sound', 'se', '1.wav'));
-  const cut = path.join(folder, 'data', 'pic', 'option.tad');
-  fs.truncateSync(cut, Math.floor(fs.statSync(cut).size / 2));
-  browser = await launchBrowser();
-  served = await support.startServer(folder);
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-  fs.rmSync(folder, { recursive: true, force: true });
+// The site copied with sound\se\1.wav missing and pic\option.tad cut in half.
+const session = support.useBrowserAndServer({
+  scratchPrefix: 'gloamhall-faults-',
+  siteIn: (folder) => {
+    fs.cpSync(support.site, folder, { recursive: true });
+    fs.rmSync(path.join(folder, 'data', 'sound', 'se', '1.wav'));
+    const cut = path.join(folder, 'data', 'pic', 'option.tad');
+    fs.truncateSync(cut, Math.floor(fs.statSync(cut).size / 2));
+    return folder;
+  },
 });
 
 test('a missing and a cut data file are named on the page and the game still reaches the title', async () => {
   const stateFile = '/state.jsonl';
-  const { page, messages } = await support.openGame(browser, served.url, { options: { args: ['--state', stateFile] } });
+  const { page, messages } = await support.openGame(session.browser, session.served.url, { options: { args: ['--state', stateFile] } });
   await support.waitForState(page, stateFile, (s) => s.currentScene === 1 && s.titlePhase === 1, 'the title');
   const shown = await page.evaluate(() => document.getElementById('messages').hidden ? ''
                                           : document.getElementById('messages').textContent);

@@ -5,26 +5,14 @@
 
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { test, before, after } = require('node:test');
-const { launchBrowser } = require('./browser');
+const { test } = require('node:test');
 const support = require('./support');
 
 const goldenFolder = path.join(support.repo, 'tests', 'golden');
 const scripts = fs.readdirSync(goldenFolder).filter((name) => name.endsWith('.txt')).sort();
 
-let browser, served, folder;
-before(async () => {
-  browser = await launchBrowser();
-  served = await support.startServer();
-  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gloamhall-golden-'));
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-  fs.rmSync(folder, { recursive: true, force: true });
-});
+const session = support.useBrowserAndServer({ scratchPrefix: 'gloamhall-golden-' });
 
 // The first tick whose lines differ, with both lines around the first
 // character that differs, or null.
@@ -46,11 +34,11 @@ for (const name of scripts) {
   test(`${name}: every state line and frame hash as native`, async () => {
     const script = fs.readFileSync(path.join(goldenFolder, name), 'utf8');
     const ticks = String(support.parseScript(script).reduce((sum, line) => sum + line.count, 0));
-    const nativeState = path.join(folder, `${name}.jsonl`);
+    const nativeState = path.join(session.folder, `${name}.jsonl`);
     support.runNative(['--headless', '--input', path.join(goldenFolder, name), '--ticks', ticks, '--frame-hash',
-                       '--state', nativeState, '--save', path.join(folder, name)]);
+                       '--state', nativeState, '--save', path.join(session.folder, name)]);
     const nativeLines = fs.readFileSync(nativeState, 'utf8').split('\n');
-    const { page, messages } = await support.openGame(browser, served.url, {
+    const { page, messages } = await support.openGame(session.browser, session.served.url, {
       options: { files: { '/input.txt': script },
                  args: ['--headless', '--input', '/input.txt', '--ticks', ticks, '--frame-hash', '--state', '/state.jsonl',
                         '--save', '/fresh-save'] },

@@ -7,22 +7,13 @@
 'use strict';
 
 const assert = require('assert');
-const { test, before, after } = require('node:test');
-const { launchBrowser } = require('./browser');
+const { test } = require('node:test');
 const support = require('./support');
 
 const stateFile = '/state.jsonl';
 const viewport = { width: 1280, height: 900, deviceScaleFactor: 2 };
 
-let browser, served;
-before(async () => {
-  browser = await launchBrowser();
-  served = await support.startServer();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
+const session = support.useBrowserAndServer();
 
 const atTitle = (state) => state.currentScene === 1 && state.titlePhase === 1;
 
@@ -33,7 +24,7 @@ async function clickPicture(page, x, y) {
 
 test('a new game, the opening, the menu, the options and a volume kept across a reload', async () => {
   const options = { args: ['--state', stateFile] };
-  const { page, messages } = await support.openGame(browser, served.url, { viewport, options });
+  const { page, messages } = await support.openGame(session.browser, session.served.url, { viewport, options });
   await support.waitForState(page, stateFile, atTitle, 'the title');
   const loading = await page.evaluate(() => ({
     hidden: document.getElementById('loading').hidden,

@@ -6,40 +6,28 @@
 
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { test, before, after } = require('node:test');
-const { launchBrowser } = require('./browser');
+const { test } = require('node:test');
 const support = require('./support');
 
 const script = path.join(support.repo, 'tests', 'golden', 'menu_options.txt');
 const shots = { 171: 'title', 400: 'dialogue', 867: 'menu', 951: 'options' };
 
-let browser, served, folder;
-before(async () => {
-  browser = await launchBrowser();
-  served = await support.startServer();
-  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gloamhall-pixels-'));
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-  fs.rmSync(folder, { recursive: true, force: true });
-});
+const session = support.useBrowserAndServer({ scratchPrefix: 'gloamhall-pixels-' });
 
 test('the canvas equals the native screenshots of the same ticks', async () => {
   const ticks = Object.keys(shots).map(Number);
-  support.runNative(['--headless', '--input', script, '--save', path.join(folder, 'save'),
+  support.runNative(['--headless', '--input', script, '--save', path.join(session.folder, 'save'),
                      '--ticks', String(Math.max(...ticks)),
-                     ...ticks.flatMap((tick) => ['--screenshot', `${tick}:${path.join(folder, `${tick}.png`)}`])]);
-  const { page, messages } = await support.openGame(browser, served.url, {
+                     ...ticks.flatMap((tick) => ['--screenshot', `${tick}:${path.join(session.folder, `${tick}.png`)}`])]);
+  const { page, messages } = await support.openGame(session.browser, session.served.url, {
     options: { stepByHand: true, args: ['--seed', '1'] },
   });
   await support.waitForStepping(page);
   const lines = support.parseScript(fs.readFileSync(script, 'utf8'));
   const differences = [];
   await support.playScript(page, lines, ticks, async (tick) => {
-    const native = support.decodePng(fs.readFileSync(path.join(folder, `${tick}.png`)));
+    const native = support.decodePng(fs.readFileSync(path.join(session.folder, `${tick}.png`)));
     const shown = await support.canvasPixels(page);
     assert.strictEqual(native.width * native.height * 4, shown.length);
     let differing = 0;

@@ -7,9 +7,12 @@
 const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
+const { before, after } = require('node:test');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { serve } = require('../../scripts/web-serve');
+const { launchBrowser } = require('./browser');
 
 const repo = path.resolve(__dirname, '..', '..');
 const site = process.env.GLOAMHALL_SITE || path.join(repo, 'build-web', 'site');
@@ -18,6 +21,27 @@ const nativeBinary = process.env.GLOAMHALL_BINARY || path.join(repo, 'build', 'g
 async function startServer(folder = site) {
   const server = await serve(folder, 0);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// One browser and one server for a test file, started before its tests and
+// stopped after them. With scratchPrefix the file gets a scratch folder
+// (session.folder), removed afterwards; siteIn(folder) may make the site to
+// serve inside it.
+function useBrowserAndServer({ scratchPrefix, siteIn } = {}) {
+  const session = {};
+  before(async () => {
+    if (scratchPrefix)
+      session.folder = fs.mkdtempSync(path.join(os.tmpdir(), scratchPrefix));
+    session.browser = await launchBrowser();
+    session.served = await startServer(siteIn ? siteIn(session.folder) : site);
+  });
+  after(async () => {
+    await session.browser.close();
+    session.served.server.close();
+    if (session.folder)
+      fs.rmSync(session.folder, { recursive: true, force: true });
+  });
+  return session;
 }
 
 // Opens the page with options for it (see gloamhall-page.js) and collects
@@ -233,6 +257,6 @@ async function canvasPixels(page) {
 }
 
 module.exports = {
-  repo, site, startServer, openGame, readStates, parseStates, waitForState, pagePoint, parseScript, playScript,
+  repo, site, useBrowserAndServer, openGame, readStates, parseStates, waitForState, pagePoint, parseScript, playScript,
   waitForStepping, runNative, decodePng, canvasPixels,
 };
