@@ -1,8 +1,10 @@
-// Image files decoded from memory with stb_image, and PNG writing.
+// Image files decoded from memory: PNG by the game's own reader, BMP by
+// stb_image; and PNG writing.
 #include "platform/decode_limit.h"
 #include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/platform.h"
+#include "platform/png/png_file.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -25,13 +27,6 @@ bool sizeIsSane(const ImageInfo& info)
 {
     return info.width <= MaxImageSide && info.height <= MaxImageSide &&
            int64_t{info.width} * info.height <= MaxImagePixels;
-}
-
-// The PNG or BMP file holds what its header promises. The reader fills
-// whatever is missing with zeros, so a cut file would otherwise decode.
-bool wholeFile(const uint8_t* bytes, size_t size, const ImageInfo& info)
-{
-    return std::strcmp(info.format, "PNG") == 0 ? pngChunksInside(bytes, size) : bmpPixelsInside(bytes, size);
 }
 
 // stb's RGBA bytes into the image as ARGB words.
@@ -63,12 +58,16 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
                                                               : "a GIF picture; only PNG and BMP are decoded";
         return false;
     }
-    if (!wholeFile(bytes, size, info))
+    if (std::strcmp(info.format, "PNG") == 0)
+        return png::decodePng(bytes, size, image);
+    // stb's BMP reader fills whatever is missing with zeros, so a cut file
+    // would otherwise decode.
+    if (!bmpPixelsInside(bytes, size))
         return false;
-    // No block the reader needs is larger than the file, the picture at 16
-    // bits per channel with a filter byte per row, twice over.
+    // No block the reader needs is larger than the file and the picture at
+    // four bytes a pixel, twice over.
     const size_t pixels = size_t(info.width) * size_t(info.height);
-    const DecodeBlockLimit limit(2 * (size + pixels * 8 + size_t(info.height)) + (size_t{1} << 20));
+    const DecodeBlockLimit limit(2 * (size + pixels * 4) + (size_t{1} << 20));
     int width = 0, height = 0, channels = 0;
     uint8_t* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == nullptr) {

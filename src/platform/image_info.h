@@ -16,10 +16,6 @@ struct ImageInfo {
 // be read; fills the format and the stated width and height.
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info);
 
-// True when every chunk of a PNG file, up to and including IEND, lies inside
-// the bytes: a PNG cut short is refused, not decoded in part.
-bool pngChunksInside(const uint8_t* bytes, size_t size);
-
 // True when the pixel rows of an uncompressed BMP file lie inside the bytes
 // (a compressed one: when its pixel data starts inside them).
 bool bmpPixelsInside(const uint8_t* bytes, size_t size);
