@@ -18,17 +18,6 @@ namespace platform {
 
 namespace {
 
-// Larger pictures are refused before decoding: the header alone must not
-// make us allocate gigabytes.
-constexpr int MaxImageSide = 16384;
-constexpr int64_t MaxImagePixels = int64_t{1} << 25;
-
-bool sizeIsSane(const ImageInfo& info)
-{
-    return info.width <= MaxImageSide && info.height <= MaxImageSide &&
-           int64_t{info.width} * info.height <= MaxImagePixels;
-}
-
 // stb's RGBA bytes into the image as ARGB words.
 void copyAsArgb(const uint8_t* rgba, DecodedImage& image)
 {
@@ -51,7 +40,8 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
 {
     image = DecodedImage{};
     ImageInfo info;
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) || !sizeIsSane(info))
+    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) ||
+        !imageSizeAllowed(info.width, info.height))
         return false;
     if (std::strcmp(info.format, "PNG") != 0 && std::strcmp(info.format, "BMP") != 0) {
         image.refusal = std::strcmp(info.format, "JPEG") == 0 ? "a JPEG picture; only PNG and BMP are decoded"

@@ -16,6 +16,17 @@ struct ImageInfo {
 // be read; fills the format and the stated width and height.
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info);
 
+// Larger pictures are refused before decoding: the header alone must not
+// make a reader allocate gigabytes.
+constexpr int64_t MaxImageSide = 16384;
+constexpr int64_t MaxImagePixels = int64_t{1} << 25;
+
+inline bool imageSizeAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+           width * height <= MaxImagePixels;
+}
+
 // True when the pixel rows of an uncompressed BMP file lie inside the bytes
 // (a compressed one: when its pixel data starts inside them).
 bool bmpPixelsInside(const uint8_t* bytes, size_t size);

@@ -8,9 +8,10 @@ namespace platform::png {
 
 namespace {
 
-// Slice-by-8 tables: row 0 is the byte-at-a-time table; row k gives the CRC
-// of a byte followed by k zero bytes, so eight bytes fold in at once.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+// Slice-by-16 tables: row 0 is the byte-at-a-time table; row k gives the
+// CRC of a byte followed by k zero bytes, so sixteen bytes fold in at once.
+constexpr size_t CrcSlices = 16;
+using CrcTables = std::array<std::array<uint32_t, 256>, CrcSlices>;
 
 constexpr CrcTables makeCrcTables()
 {
@@ -21,7 +22,7 @@ constexpr CrcTables makeCrcTables()
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
         tables[0][byte] = crc;
     }
-    for (size_t k = 1; k < 8; ++k)
+    for (size_t k = 1; k < CrcSlices; ++k)
         for (size_t byte = 0; byte < 256; ++byte)
             tables[k][byte] = (tables[k - 1][byte] >> 8) ^ tables[0][tables[k - 1][byte] & 0xFF];
     return tables;
@@ -50,11 +51,12 @@ constexpr size_t BlocksPerRound = 2048;
 uint32_t crc32(uint32_t crc, const uint8_t* bytes, size_t size)
 {
     crc = ~crc;
-    for (; size >= 8; size -= 8, bytes += 8) {
-        const uint64_t word = load64(bytes) ^ crc;
-        crc = crcTables[7][word & 0xFF] ^ crcTables[6][(word >> 8) & 0xFF] ^ crcTables[5][(word >> 16) & 0xFF] ^
-              crcTables[4][(word >> 24) & 0xFF] ^ crcTables[3][(word >> 32) & 0xFF] ^
-              crcTables[2][(word >> 40) & 0xFF] ^ crcTables[1][(word >> 48) & 0xFF] ^ crcTables[0][word >> 56];
+    for (; size >= CrcSlices; size -= CrcSlices, bytes += CrcSlices) {
+        const uint64_t low = load64(bytes) ^ crc, high = load64(bytes + 8);
+        uint32_t folded = 0;
+        for (size_t i = 0; i < 8; ++i)
+            folded ^= crcTables[15 - i][(low >> (8 * i)) & 0xFF] ^ crcTables[7 - i][(high >> (8 * i)) & 0xFF];
+        crc = folded;
     }
     for (; size > 0; --size, ++bytes)
         crc = (crc >> 8) ^ crcTables[0][(crc ^ *bytes) & 0xFF];

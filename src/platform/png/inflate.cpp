@@ -226,16 +226,21 @@ inline uint32_t take(BitReader& r, unsigned bits)
 
 inline bool cutShort(const BitReader& r) { return r.phantom * 8 > r.count; }
 
-// The entry of the next code, its bits consumed.
-inline uint32_t decodeSymbol(BitReader& r, const uint32_t* table, unsigned mainBits)
+// The entry of a code whose main-table entry is known, its bits consumed.
+inline uint32_t finishSymbol(BitReader& r, const uint32_t* table, unsigned mainBits, uint32_t entry)
 {
-    uint32_t entry = table[peek(r, mainBits)];
     if (entry & SubtableFlag) {
         consume(r, mainBits);
         entry = table[(entry >> 16) + peek(r, (entry >> 8) & 15)];
     }
     consume(r, entry & 0xFF);
     return entry;
+}
+
+// The entry of the next code, its bits consumed.
+inline uint32_t decodeSymbol(BitReader& r, const uint32_t* table, unsigned mainBits)
+{
+    return finishSymbol(r, table, mainBits, table[peek(r, mainBits)]);
 }
 
 struct Output {
@@ -251,16 +256,24 @@ const char* const BadLengths = "bad Huffman code lengths in the image data";
 const char* const FarCopy = "a copy in the image data reaches before its start";
 
 // Room for a few literals or a longest match copied by whole words.
-constexpr ptrdiff_t FastRoom = 258 + 8;
+constexpr ptrdiff_t FastRoom = 258 + 16;
 
-// Copies length bytes from distance back by 8-byte words, which may write
-// up to 7 bytes past the copy. Closer than 8 bytes, each word repeats the
-// distance's bytes and moves on by the distance.
+// Copies length bytes from distance back by 16- or 8-byte words, which may
+// write up to 15 bytes past the copy. Closer than 8 bytes, each word
+// repeats the distance's bytes and moves on by the distance.
 inline void copyMatchByWords(uint8_t* at, size_t distance, size_t length)
 {
     const uint8_t* from = at - distance;
     uint8_t* const stop = at + length;
-    if (distance >= 8) {
+    if (distance >= 16) {
+        do {
+            const uint64_t low = load64(from), high = load64(from + 8);
+            store64(at, low);
+            store64(at + 8, high);
+            at += 16;
+            from += 16;
+        } while (at < stop);
+    } else if (distance >= 8) {
         do {
             store64(at, load64(from));
             at += 8;
@@ -290,31 +303,37 @@ inline void decodeMatch(BitReader& r, const Tables& tables, uint32_t entry, size
     distance = (entry & InvalidFlag) ? 0 : (entry >> 16) + take(r, (entry >> 8) & 15);
 }
 
-// While 8 input bytes and FastRoom output bytes remain: one refill per
-// code, up to three literals per refill, copies by words and no check but
-// the distance's. Returns with the reader and out where it stopped: at
-// the block's end (entry has EndFlag), at a fault (error), or near an end.
+// While 16 input bytes and FastRoom output bytes remain: up to three
+// literals per refill, copies by words and no check but the distance's.
+// Each code's main-table entry is looked up before the refill, which only
+// adds bits above the 11 or more the lookup reads, so the two overlap.
+// Returns with the reader and out where it stopped: at the block's end
+// (ended), at a fault (the error), or near an end of input or output.
 const char* decodeFast(BitReader& reader, const Tables& tables, Output& output, bool& ended)
 {
     BitReader r = reader;  // held in registers: the output's stores cannot change it
     uint8_t* at = output.at;
     const char* error = nullptr;
-    while (r.end - r.in >= 8 && output.end - at >= FastRoom) {
+    refill(r);
+    uint32_t entry = tables.litlen[peek(r, LitlenBits)];
+    while (r.end - r.in >= 16 && output.end - at >= FastRoom) {
         refill(r);
-        uint32_t entry = decodeSymbol(r, tables.litlen, LitlenBits);
+        entry = finishSymbol(r, tables.litlen, LitlenBits, entry);
         if (entry & LiteralFlag) {
-            *at++ = uint8_t(entry >> 16);
-            // 41 bits or more are left: two more literals of the main table.
-            entry = tables.litlen[peek(r, LitlenBits)];
-            if ((entry & LiteralFlag) == 0)
-                continue;
-            consume(r, entry & 0xFF);
+            // 41 bits or more are left: two more literals of the main
+            // table, and the next code's lookup.
             *at++ = uint8_t(entry >> 16);
             entry = tables.litlen[peek(r, LitlenBits)];
             if ((entry & LiteralFlag) == 0)
                 continue;
             consume(r, entry & 0xFF);
             *at++ = uint8_t(entry >> 16);
+            entry = tables.litlen[peek(r, LitlenBits)];
+            if ((entry & LiteralFlag) == 0)
+                continue;
+            consume(r, entry & 0xFF);
+            *at++ = uint8_t(entry >> 16);
+            entry = tables.litlen[peek(r, LitlenBits)];
             continue;
         }
         if (entry & (EndFlag | InvalidFlag)) {
@@ -332,6 +351,8 @@ const char* decodeFast(BitReader& reader, const Tables& tables, Output& output, 
             error = FarCopy;
             break;
         }
+        refill(r);
+        entry = tables.litlen[peek(r, LitlenBits)];
         copyMatchByWords(at, distance, length);
         at += length;
     }
@@ -370,8 +391,9 @@ const char* decodeBlock(BitReader& r, const Tables& tables, Output& out)
             return FarCopy;
         if (length > size_t(out.end - out.at))
             return TooLong;
+        const uint8_t* const from = out.at - distance;
         for (size_t i = 0; i < length; ++i)
-            out.at[i] = out.at[i - distance];
+            out.at[i] = from[i];
         out.at += length;
     }
 }
@@ -458,7 +480,7 @@ const char* readDynamicTables(BitReader& r, Tables& tables)
 
 }  // namespace
 
-InflateResult inflateZlib(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize)
+InflateResult inflateZlib(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize, Checksums checksums)
 {
     if (inSize < 2)
         return {CutShort, 0};
@@ -495,7 +517,7 @@ InflateResult inflateZlib(const uint8_t* in, size_t inSize, uint8_t* out, size_t
     if (r.end - trailer < 4)
         return {CutShort, written};
     const uint32_t stated = uint32_t{trailer[0]} << 24 | uint32_t{trailer[1]} << 16 | uint32_t{trailer[2]} << 8 | trailer[3];
-    if (adler32(1, out, written) != stated)
+    if (checksums == Checksums::Checked && adler32(1, out, written) != stated)
         return {"bad Adler-32 of the image data", written};
     return {nullptr, written};
 }

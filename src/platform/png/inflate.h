@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/png/checksums.h"
+
 namespace platform::png {
 
 struct InflateResult {
@@ -16,6 +18,7 @@ struct InflateResult {
 // header and Adler-32. A stream that would write past outSize is refused;
 // one that ends before filling out is not (written says how far it got).
 // Never reads or writes outside the two ranges, whatever the input.
-InflateResult inflateZlib(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize);
+InflateResult inflateZlib(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize,
+                          Checksums checksums = Checksums::Checked);
 
 }  // namespace platform::png

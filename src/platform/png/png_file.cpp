@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/image_info.h"
 #include "platform/png/checksums.h"
 #include "platform/png/inflate.h"
 #include "platform/png/rows.h"
@@ -32,6 +33,7 @@ struct Chunks {
     unsigned paletteEntries = 0;
     std::vector<Span> imageData;
     size_t imageDataSize = 0;
+    Checksums checksums = Checksums::Checked;
 };
 
 // A growing buffer that lives on with its thread, so a pack's pictures
@@ -84,6 +86,8 @@ const char* readHeader(const uint8_t* data, size_t size, Chunks& chunks)
         return "the IHDR chunk is not 13 bytes";
     chunks.width = bigEndian32(data);
     chunks.height = bigEndian32(data + 4);
+    if (!imageSizeAllowed(chunks.width, chunks.height))
+        return "no picture or a larger one than the game takes";
     const unsigned depth = data[8], colourType = data[9];
     if (depth > 16 || (depthsAllowed(colourType) & (1u << depth)) == 0)
         return "an unknown colour type or bit depth";
@@ -161,7 +165,7 @@ const char* readChunks(const uint8_t* bytes, size_t size, Chunks& chunks)
             return "a chunk runs past the end of the file";
         const uint8_t* const type = bytes + at + 4;
         const uint8_t* const data = type + 4;
-        if (crc32(0, type, length + 4) != bigEndian32(data + length))
+        if (chunks.checksums == Checksums::Checked && crc32(0, type, length + 4) != bigEndian32(data + length))
             return crcFailure(type);
         at += 12 + length;
         const char* error = nullptr;
@@ -217,7 +221,8 @@ const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
     uint8_t* const rows = inflated.hold(format.rowBytes + filteredSize);
     std::memset(rows, 0, format.rowBytes);
     const Span stream = imageDataStream(chunks);
-    const InflateResult result = inflateZlib(stream.bytes, stream.size, rows + format.rowBytes, filteredSize);
+    const InflateResult result =
+        inflateZlib(stream.bytes, stream.size, rows + format.rowBytes, filteredSize, chunks.checksums);
     if (result.error != nullptr)
         return result.error;
     if (result.written != filteredSize)
@@ -238,13 +243,15 @@ const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
 
 }  // namespace
 
-bool decodePng(const uint8_t* bytes, size_t size, DecodedImage& image)
+bool decodePng(const uint8_t* bytes, size_t size, DecodedImage& image, Checksums checksums)
 {
     image = DecodedImage{};
     const char* error = nullptr;
     try {
         Chunks chunks;
-        error = readChunks(bytes, size, chunks);
+        chunks.checksums = checksums;
+        error = size < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0 ? "not a PNG file"
+                                                                             : readChunks(bytes, size, chunks);
         if (error == nullptr)
             error = decodeChunks(chunks, image);
     } catch (const std::bad_alloc&) {

@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/png/checksums.h"
 
 namespace platform::png {
 
-// Decodes a PNG file whose header has already been read and found within
-// the size caps. False with image.refusal saying why when the file is
-// malformed, cut short, interlaced or does not fit in memory.
-bool decodePng(const uint8_t* bytes, size_t size, DecodedImage& image);
+// Decodes a PNG file. False with image.refusal saying why when the file is
+// malformed, cut short, over the size caps (image_info.h), interlaced or
+// does not fit in memory.
+bool decodePng(const uint8_t* bytes, size_t size, DecodedImage& image, Checksums checksums = Checksums::Checked);
 
 }  // namespace platform::png

@@ -8,42 +8,46 @@ namespace platform::png {
 namespace {
 
 // The stride is a template argument, so each pixel's bytes unroll into
-// independent chains the processor runs side by side.
+// independent chains the processor runs side by side, the pixel to the
+// left held in registers.
 template <unsigned Stride>
 void undoSub(uint8_t* row, size_t size)
 {
-    for (size_t i = Stride; i < size; i += Stride)
+    uint8_t left[Stride] = {};
+    for (size_t i = 0; i < size; i += Stride)
         for (unsigned k = 0; k < Stride; ++k)
-            row[i + k] = uint8_t(row[i + k] + row[i + k - Stride]);
+            row[i + k] = left[k] = uint8_t(row[i + k] + left[k]);
 }
 
 template <unsigned Stride>
 void undoAverage(uint8_t* row, const uint8_t* prior, size_t size)
 {
-    for (unsigned k = 0; k < Stride; ++k)
-        row[k] = uint8_t(row[k] + (prior[k] >> 1));
-    for (size_t i = Stride; i < size; i += Stride)
+    uint8_t left[Stride] = {};
+    for (size_t i = 0; i < size; i += Stride)
         for (unsigned k = 0; k < Stride; ++k)
-            row[i + k] = uint8_t(row[i + k] + ((unsigned{row[i + k - Stride]} + prior[i + k]) >> 1));
+            row[i + k] = left[k] = uint8_t(row[i + k] + ((unsigned{left[k]} + prior[i + k]) >> 1));
 }
 
 // The neighbour (left a, above b, above left c) nearest to a + b - c.
-inline unsigned paeth(int a, int b, int c)
+inline int paeth(int a, int b, int c)
 {
     const int pa = std::abs(b - c);
     const int pb = std::abs(a - c);
     const int pc = std::abs(a + b - 2 * c);
-    return unsigned(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 template <unsigned Stride>
 void undoPaeth(uint8_t* row, const uint8_t* prior, size_t size)
 {
-    for (unsigned k = 0; k < Stride; ++k)
-        row[k] = uint8_t(row[k] + prior[k]);  // no left neighbours: above is nearest
-    for (size_t i = Stride; i < size; i += Stride)
-        for (unsigned k = 0; k < Stride; ++k)
-            row[i + k] = uint8_t(row[i + k] + paeth(row[i + k - Stride], prior[i + k], prior[i + k - Stride]));
+    int left[Stride] = {}, aboveLeft[Stride] = {};
+    for (size_t i = 0; i < size; i += Stride)
+        for (unsigned k = 0; k < Stride; ++k) {
+            const int above = prior[i + k];
+            left[k] = uint8_t(row[i + k] + paeth(left[k], above, aboveLeft[k]));
+            row[i + k] = uint8_t(left[k]);
+            aboveLeft[k] = above;
+        }
 }
 
 template <unsigned Stride>
