@@ -21,6 +21,12 @@ void fail(Runner& runner, int status, const std::string& message)
 
 namespace {
 
+// With --resume, the window's ticks replay the script until it ends.
+bool replayingScript(const Runner& runner)
+{
+    return !runner.options.resumePath.empty() && runner.ticksRun < runner.feed.script.tickCount;
+}
+
 bool finished(const Runner& runner)
 {
     return runner.exitStatus == ExitUsage || (runner.options.hasTicks && runner.ticksRun >= runner.options.ticks);
@@ -93,7 +99,7 @@ bool stepTick(Runner& runner)
 {
     if (finished(runner))
         return false;
-    if (runner.options.headless && !holdScriptedInput(runner))
+    if ((runner.options.headless || replayingScript(runner)) && !holdScriptedInput(runner))
         return false;
     soundRequestLog.clear();
     const int32_t presentsBefore = gfxDevice.presentCount;
@@ -103,6 +109,7 @@ bool stepTick(Runner& runner)
     if (runner.options.timedemo)
         endTimedTick(runner.timing);
     ++runner.ticksRun;
+    platform::windowReplaying = replayingScript(runner);
     if (!runner.options.recordPath.empty())
         platform::headless::recordTick(runner.recording, platform::lastPolledInput);
     writeOutputsOfTick(runner, gfxDevice.presentCount - presentsBefore);
@@ -112,6 +119,7 @@ bool stepTick(Runner& runner)
 bool startRun(Runner& runner)
 {
     const bool windowed = !runner.options.headless;
+    platform::windowReplaying = replayingScript(runner);
     if (windowed && !platform::openWindow(runner.options.window)) {
         runner.exitStatus = ExitFailure;
         return false;

@@ -4,7 +4,8 @@
 # --scale integer a resized window at the picture's own size and a
 # maximised one at twice the size; a key tapped for less than a tick still
 # counts. In each the picture is shown (screenshots kept) and a click on the
-# menu icon, placed through the window's scaling, opens the options.
+# menu icon, placed through the window's scaling, opens the options. Each
+# game reaches free play by --resume of tests/support/to_free_play.txt.
 #
 #   tests/port/window_modes.sh PART BUILD_DIR DATA_DIR [GAME OPTION...]
 #
@@ -64,7 +65,8 @@ check_icon() {
     wait_for '"menuPage":3}' 3
     wait_for '"screenAlpha":135,' 3
     import -window root "$work/$step-options.png"
-    tap Escape
+    # A tap far shorter than a tick still counts once: the options close.
+    xdotool key --window "$window" Escape
     wait_for '"menuOpen":0,' 3
     echo "window modes: $step (${width}x$height): the icon opened the options"
 }
@@ -75,25 +77,27 @@ maximise() {  # a double click on the title bar, just above the client area
     xdotool mousemove $((x + 300)) $((y - 8)) click --repeat 2 --delay 80 1
     sleep 1
 }
+# The game replays the opening and plays on from free play: the first state
+# line after the script's is the window's own.
+opening=$(dirname "$0")/../support/to_free_play.txt
+first_own_tick=$(($(awk '!/^#/ { ticks += $1 } END { print ticks }' "$opening") + 1))
 start_game() {
     scale=$1
     shift
     states=$work/$run.jsonl
     step="$run: start"
-    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" >"$work/$run.log" 2>&1 &
+    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" \
+        --resume "$opening" >"$work/$run.log" 2>&1 &
     game_pid=$!
-    wait_for '"titlePhase":1,' 30
+    for _ in $(seq 300); do
+        grep -q "^{\"tick\":$first_own_tick," "$states" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep "^{\"tick\":$first_own_tick," "$states" 2>/dev/null | grep -q '"dialogueActive":0,' ||
+        fail "$step: no free play at tick $first_own_tick"
     window=$(xdotool search --sync --name "Gloamhall-Demo" | head -1)
     [ -n "$window" ] || fail "no window"
     xdotool windowactivate --sync "$window"
-    # A tap far shorter than a tick still counts once: the title starts.
-    xdotool key --window "$window" Return
-    wait_for '"currentScene":2,' 5
-    for _ in $(seq 80); do  # the opening, one click per line
-        state | grep -q '"dialogueActive":0,' && break
-        click_picture 400 300; sleep 0.4
-    done
-    wait_for '"dialogueActive":0,' 2
 }
 stop_game() { kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""; }
 
