@@ -16,6 +16,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/config.h"
 #include "platform/headless/input_script.h"
+#include "platform/png/png_file.h"
 #include "settings/settings.h"
 
 const FuzzTarget fuzzTargets[6] = {
@@ -67,6 +68,18 @@ bool sameInputLine(const platform::headless::InputLine& a, const platform::headl
            std::memcmp(a.keysDown, b.keysDown, sizeof a.keysDown) == 0;
 }
 
+
+// Each image again straight through the PNG reader with its checksums
+// ignored, to reach what lies behind them: a picture whole, or a refusal
+// that says why.
+bool decodesWholeOrSaysWhy(const uint8_t* bytes, size_t size)
+{
+    platform::DecodedImage image;
+    if (!platform::png::decodePng(bytes, size, image, platform::png::Checksums::Ignored))
+        return image.refusal != nullptr && image.argb.empty();
+    return image.width > 0 && image.height > 0 && image.argb.size() == size_t(image.width) * size_t(image.height);
+}
+
 }  // namespace
 
 // The layout stays inside the file, and every decoded picture is whole.
@@ -81,6 +94,8 @@ bool fuzzImagePack(const uint8_t* bytes, size_t size)
     for (const Texture* texture : bank.textures)
         sound = sound && textureIsWhole(texture);
     clearTextureStore();
+    for (const PackEntry& entry : layout.images)
+        sound = sound && decodesWholeOrSaysWhy(bytes + entry.offset, entry.length);
     return sound;
 }
 

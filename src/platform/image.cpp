@@ -1,8 +1,10 @@
-// Image files decoded from memory with stb_image, and PNG writing.
+// Image files decoded from memory: PNG by the game's own reader, BMP by
+// stb_image; and PNG writing.
 #include "platform/decode_limit.h"
 #include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/platform.h"
+#include "platform/png/png_file.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -15,24 +17,6 @@
 namespace platform {
 
 namespace {
-
-// Larger pictures are refused before decoding: the header alone must not
-// make us allocate gigabytes.
-constexpr int MaxImageSide = 16384;
-constexpr int64_t MaxImagePixels = int64_t{1} << 25;
-
-bool sizeIsSane(const ImageInfo& info)
-{
-    return info.width <= MaxImageSide && info.height <= MaxImageSide &&
-           int64_t{info.width} * info.height <= MaxImagePixels;
-}
-
-// The PNG or BMP file holds what its header promises. The reader fills
-// whatever is missing with zeros, so a cut file would otherwise decode.
-bool wholeFile(const uint8_t* bytes, size_t size, const ImageInfo& info)
-{
-    return std::strcmp(info.format, "PNG") == 0 ? pngChunksInside(bytes, size) : bmpPixelsInside(bytes, size);
-}
 
 // stb's RGBA bytes into the image as ARGB words.
 void copyAsArgb(const uint8_t* rgba, DecodedImage& image)
@@ -56,19 +40,24 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
 {
     image = DecodedImage{};
     ImageInfo info;
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) || !sizeIsSane(info))
+    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !readImageInfo(bytes, size, info) ||
+        !imageSizeAllowed(info.width, info.height))
         return false;
     if (std::strcmp(info.format, "PNG") != 0 && std::strcmp(info.format, "BMP") != 0) {
         image.refusal = std::strcmp(info.format, "JPEG") == 0 ? "a JPEG picture; only PNG and BMP are decoded"
                                                               : "a GIF picture; only PNG and BMP are decoded";
         return false;
     }
-    if (!wholeFile(bytes, size, info))
+    if (std::strcmp(info.format, "PNG") == 0)
+        return png::decodePng(bytes, size, image);
+    // stb's BMP reader fills whatever is missing with zeros, so a cut file
+    // would otherwise decode.
+    if (!bmpPixelsInside(bytes, size))
         return false;
-    // No block the reader needs is larger than the file, the picture at 16
-    // bits per channel with a filter byte per row, twice over.
+    // No block the reader needs is larger than the file and the picture at
+    // four bytes a pixel, twice over.
     const size_t pixels = size_t(info.width) * size_t(info.height);
-    const DecodeBlockLimit limit(2 * (size + pixels * 8 + size_t(info.height)) + (size_t{1} << 20));
+    const DecodeBlockLimit limit(2 * (size + pixels * 4) + (size_t{1} << 20));
     int width = 0, height = 0, channels = 0;
     uint8_t* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == nullptr) {

@@ -87,21 +87,6 @@ bool readGifInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 
 }  // namespace
 
-bool pngChunksInside(const uint8_t* bytes, size_t size)
-{
-    size_t at = 8;
-    while (at <= size && size - at >= 12) {
-        const size_t length = bigEndian(bytes + at, 4);
-        if (length > size - at - 12)
-            return false;
-        const bool last = std::memcmp(bytes + at + 4, "IEND", 4) == 0;
-        at += 12 + length;
-        if (last)
-            return true;
-    }
-    return false;
-}
-
 bool bmpPixelsInside(const uint8_t* bytes, size_t size)
 {
     ImageInfo info;

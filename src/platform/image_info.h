@@ -16,9 +16,16 @@ struct ImageInfo {
 // be read; fills the format and the stated width and height.
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info);
 
-// True when every chunk of a PNG file, up to and including IEND, lies inside
-// the bytes: a PNG cut short is refused, not decoded in part.
-bool pngChunksInside(const uint8_t* bytes, size_t size);
+// Larger pictures are refused before decoding: the header alone must not
+// make a reader allocate gigabytes.
+constexpr int64_t MaxImageSide = 16384;
+constexpr int64_t MaxImagePixels = int64_t{1} << 25;
+
+inline bool imageSizeAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+           width * height <= MaxImagePixels;
+}
 
 // True when the pixel rows of an uncompressed BMP file lie inside the bytes
 // (a compressed one: when its pixel data starts inside them).

@@ -1,6 +1,6 @@
-// The one build of the stb image reader and writer. Only PNG and BMP are
-// compiled in: this version's JPEG and GIF readers write out of bounds on
-// some malformed files, and no picture of the game is either. Files come
+// The one build of the stb image reader and writer. Only BMP is compiled
+// into the reader: PNG has the game's own (png/), and this version's JPEG
+// and GIF readers write out of bounds on some malformed files. Files come
 // from memory, never by name; every block the reader allocates is held to
 // what the picture being decoded can need (decode_limit.h).
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #define STBI_MALLOC(bytes) platform::decodeAllocate(bytes)
 #define STBI_REALLOC(block, bytes) platform::decodeReallocate(block, bytes)
 #define STBI_FREE(block) std::free(block)
-#define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG

@@ -259,7 +259,7 @@ std::vector<BadFile> badPacks(const std::vector<uint8_t>& png)
         {"JPEG", pack({"1", std::to_string(jpeg.size())}, {jpeg}), false,
          "image 0 (a JPEG picture; only PNG and BMP are decoded) cannot be decoded"},
         {"PNG cut short inside its chunks", pack({"1", std::to_string(png.size() - 20)}, {png}), false,
-         "image 0 cannot be decoded"},
+         "image 0 (a chunk runs past the end of the file) cannot be decoded"},
         {"BMP cut short inside its pixel rows", pack({"1", std::to_string(bmp.size() - 4)}, {bmp}), false,
          "image 0 cannot be decoded"},
         {"run-length BMP", pack({"1", bmpLength}, {runLengthBmp}), false,

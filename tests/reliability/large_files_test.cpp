@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "shell/records.h"
 #include "support/peak_memory.h"
+#include "support/png_fixture.h"
 
 namespace {
 
@@ -162,21 +163,21 @@ std::vector<uint8_t> inflatingPng(size_t inflated)
     put(1, 2);  // fixed codes
     for (int i = 0; i < 5; ++i)
         putCode(0x30, 8);  // literal 0: the filter byte and the pixel's four bytes
-    for (size_t done = 5; done + 258 <= inflated; done += 258) {
+    size_t done = 5;
+    for (; done + 258 <= inflated; done += 258) {
         putCode(0xC5, 8);  // length 258
         putCode(0, 5);     // distance 1
     }
     putCode(0, 7);  // end of block
     put(0, 7);
-    for (int i = 0; i < 4; ++i)
-        stream.push_back(0);  // the checksum, which the reader does not check
+    // The Adler-32 of that many zero bytes: 1, and the count modulo 65521.
+    const uint32_t adler = uint32_t(done % 65521) << 16 | 1;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream.push_back(uint8_t(adler >> shift));
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto chunk = [&png](const char* type, const std::vector<uint8_t>& body) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back(uint8_t(body.size() >> shift));
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), body.begin(), body.end());
-        png.insert(png.end(), 4, 0);  // CRC, not checked
+        const std::vector<uint8_t> bytes = pngChunk(type, body);
+        png.insert(png.end(), bytes.begin(), bytes.end());
     };
     chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
     chunk("IDAT", stream);

@@ -106,6 +106,13 @@ AVX512 void blendRowWith(uint32_t* dst, const uint32_t* src, int count, const Ro
         blendMasked<Opaque>(dst + i, src + i, count - i, blend);
 }
 
+// Asks for the source four lines on, where the copy reads next (past the
+// row's end too: the next row, or nothing, for a prefetch never faults).
+inline void prefetchAhead(const uint32_t* src)
+{
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(src) + 256), _MM_HINT_T0);
+}
+
 }  // namespace
 
 __attribute__((target("avx512f,avx512bw"))) void blendRowAvx512(uint32_t* dst, const uint32_t* src, int count,
@@ -123,7 +130,10 @@ __attribute__((target("avx512f,avx512bw"))) void blendRowAvx512(uint32_t* dst, c
 // Rows of sixteen pixels or more: the first and the last sixteen unaligned
 // (overlapping the middle), the middle with stores aligned to the cache line.
 // Masked stores would serve the ends too, but this processor family runs
-// them far slower.
+// them far slower. The row is read front to back: reading its end first
+// waits on memory the prefetcher has not brought yet (a tenth of the copy).
+// One line a turn: unrolling adds a second loop whose exit, changing with
+// each row's alignment, is mispredicted.
 __attribute__((target("avx512f,avx512bw"))) void copyRowAvx512(uint32_t* dst, const uint32_t* src, int count)
 {
     if (count < 16) {
@@ -131,15 +141,12 @@ __attribute__((target("avx512f,avx512bw"))) void copyRowAvx512(uint32_t* dst, co
             dst[i] = src[i];
         return;
     }
-    const __m512i first = _mm512_loadu_si512(src), last = _mm512_loadu_si512(src + count - 16);
-    int i = pixelsToLine(dst, count);
-    for (; i + 64 <= count; i += 64)
-        for (int part = 0; part < 64; part += 16)
-            _mm512_store_si512(dst + i + part, _mm512_loadu_si512(src + i + part));
-    for (; i + 16 <= count; i += 16)
+    _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
+    for (int i = pixelsToLine(dst, count); i + 16 <= count; i += 16) {
+        prefetchAhead(src + i);
         _mm512_store_si512(dst + i, _mm512_loadu_si512(src + i));
-    _mm512_storeu_si512(dst, first);
-    _mm512_storeu_si512(dst + count - 16, last);
+    }
+    _mm512_storeu_si512(dst + count - 16, _mm512_loadu_si512(src + count - 16));
 }
 
 #endif
