@@ -44,7 +44,7 @@ press() { xdotool keydown "$1" sleep 0.06 keyup "$1" sleep 0.1; }
 click() { xdotool mousemove --window "$window" 400 300 mousedown 1 sleep 0.06 mouseup 1; }
 # A screenshot of the screen, refused when (nearly) black.
 shot() {
-    import -window root "$work/$1.png" || die "no screenshot $1"
+    import -window root -quality 10 "$work/$1.png" || die "no screenshot $1"  # zlib's fastest level
     local mean
     mean=$(convert "$work/$1.png" -colorspace Gray -format '%[fx:mean]' info:)
     awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || die "screenshot $1 is black (mean $mean)"
@@ -85,11 +85,12 @@ opening() {
     press Return
     await '"mapPhase":1,' 10
     shot 2-new-game
-    for _ in 1 2 3 4 5 6; do  # a few lines of the opening
+    for _ in $(seq 40); do  # a few lines of the opening: a click does nothing while one types
+        tail -n 1 "$work/window.jsonl" | grep -q '"scriptLine":[3-9]' && break
         click
-        sleep 0.5
+        sleep 0.2
     done
-    await '"scriptLine":[1-9]' 2
+    await '"scriptLine":[3-9]' 2
     shot 3-opening
 }
 
