@@ -99,6 +99,28 @@ TEST_F(VectorBlend, CopiedRowsAreTheSourceAndNothingElse)
             }
 }
 
+// The blend's row ends (masked under 32 pixels, overlapping from there) at
+// every start within a cache line and every length past the switch.
+TEST_F(VectorBlend, BlendedRowsMatchTheReferenceAtEveryStartAndLength)
+{
+    std::mt19937 random(8);
+    const std::vector<uint32_t> target = randomPixels(320, random, false);
+    for (bool opaque : {false, true}) {
+        const std::vector<uint32_t> source = randomPixels(300, random, opaque);
+        for (BlendPath path : vectorPaths())
+            for (uint32_t vertexAlpha : {128u, 201u})
+                for (int start = 0; start < 16; ++start)
+                    for (int count = 0; count <= 100; ++count) {
+                        std::vector<uint32_t> expected = target, blended = target;
+                        blendRowScalar(expected.data() + start, source.data(), count, vertexAlpha, opaque);
+                        blendPath = path;
+                        blendRow(blended.data() + start, source.data(), count, vertexAlpha, opaque);
+                        ASSERT_EQ(blended, expected) << pathName(path) << (opaque ? ", opaque" : "") << ", alpha "
+                                                     << vertexAlpha << " from " << start << ", " << count << " pixels";
+                    }
+    }
+}
+
 struct Draw {
     const char* name;
     float left, top, width, height;

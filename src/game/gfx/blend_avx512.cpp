@@ -1,7 +1,6 @@
 // The AVX-512 row kernels: sixteen pixels at a time, with the AVX2 ones'
 // arithmetic (see blend.cpp), so they give the scalar reference's pixels.
-// The stores are aligned to the cache line: a masked first group brings the
-// destination to a 64-byte boundary, a masked last group ends the row.
+// The stores between a row's ends are aligned to the cache line.
 #include "gfx/blend_kernels.h"
 
 #ifdef __x86_64__
@@ -92,8 +91,9 @@ AVX512 void blendMasked(uint32_t* dst, const uint32_t* src, int pixels, const Ro
     _mm512_mask_storeu_epi32(dst, mask, blendGroup<Opaque>(s, d, blend));
 }
 
+// Rows under 32 pixels: masked first and last groups around the aligned ones.
 template <bool Opaque>
-AVX512 void blendRowWith(uint32_t* dst, const uint32_t* src, int count, const RowBlend& blend)
+AVX512 void blendShortRow(uint32_t* dst, const uint32_t* src, int count, const RowBlend& blend)
 {
     int i = pixelsToLine(dst, count);
     if (i > 0)
@@ -104,6 +104,44 @@ AVX512 void blendRowWith(uint32_t* dst, const uint32_t* src, int count, const Ro
     }
     if (i < count)
         blendMasked<Opaque>(dst + i, src + i, count - i, blend);
+}
+
+template <bool Opaque>
+AVX512 __m512i blendAt(const uint32_t* dst, const uint32_t* src, int i, const RowBlend& blend)
+{
+    return blendGroup<Opaque>(_mm512_loadu_si512(src + i), _mm512_loadu_si512(dst + i), blend);
+}
+
+// Rows of 32 pixels or more: the first and the last sixteen unaligned,
+// overlapping the aligned groups between them (masked stores, which would
+// not overlap, are slow on this processor family: a fifth of a full-screen
+// blend). Every group blends the destination as it was: the first is stored
+// once the aligned group it overlaps has been read, the last is read before
+// the aligned group it overlaps is stored.
+template <bool Opaque>
+AVX512 void blendLongRow(uint32_t* dst, const uint32_t* src, int count, const RowBlend& blend)
+{
+    const __m512i first = blendAt<Opaque>(dst, src, 0, blend);
+    int i = pixelsToLine(dst, count);
+    __m512i pending = blendAt<Opaque>(dst, src, i, blend);
+    _mm512_storeu_si512(dst, first);
+    for (i += 16; i + 16 <= count; i += 16) {
+        const __m512i next = blendAt<Opaque>(dst, src, i, blend);
+        _mm512_store_si512(dst + i - 16, pending);
+        pending = next;
+    }
+    const __m512i last = blendAt<Opaque>(dst, src, count - 16, blend);
+    _mm512_store_si512(dst + i - 16, pending);
+    _mm512_storeu_si512(dst + count - 16, last);
+}
+
+template <bool Opaque>
+AVX512 void blendRowWith(uint32_t* dst, const uint32_t* src, int count, const RowBlend& blend)
+{
+    if (count < 32)
+        blendShortRow<Opaque>(dst, src, count, blend);
+    else
+        blendLongRow<Opaque>(dst, src, count, blend);
 }
 
 // Asks for the source four lines on, where the copy reads next (past the
