@@ -13,15 +13,15 @@ static void stateLine(benchmark::State& state)
 {
     resetAllRecords();
     for (auto _ : state)
-        benchmark::DoNotOptimize(stateDumpLine(1, 1, std::string()));
+        benchmark::DoNotOptimize(stateDumpLine(1, 1));
 }
 BENCHMARK(stateLine);
 
 static void frameHash(benchmark::State& state)
 {
-    gfxDevice.backBuffer.assign(size_t{BackBufferWidth} * BackBufferHeight, 0xFF102030u);
+    const std::vector<uint32_t> pixels(size_t{BackBufferWidth} * BackBufferHeight, 0xFF102030u);
     for (auto _ : state)
-        benchmark::DoNotOptimize(backBufferHash());
+        benchmark::DoNotOptimize(frameHashOf(pixels));
     state.SetBytesProcessed(int64_t(state.iterations()) * BackBufferWidth * BackBufferHeight * 4);
 }
 BENCHMARK(frameHash);

@@ -124,13 +124,34 @@ bool fuzzGlyphFile(const uint8_t* bytes, size_t size)
     return sound;
 }
 
+// The sound loader parses only the first bytes of a file: whenever a prefix
+// is accepted, the whole file is too, with the same format and data chunk.
+static bool prefixesAgree(const uint8_t* bytes, size_t size, bool accepted, const WaveData& whole)
+{
+    for (size_t prefix : {size / 3, size / 2, size > 0 ? size - 1 : 0}) {
+        WaveData head;
+        const char* reason = nullptr;
+        if (!parseWave(bytes, prefix, head, reason))
+            continue;
+        if (!accepted || head.samples != whole.samples || head.declaredSampleBytes != whole.declaredSampleBytes ||
+            head.sampleBytes > whole.sampleBytes || head.channels != whole.channels ||
+            head.samplesPerSecond != whole.samplesPerSecond || head.bitsPerSample != whole.bitsPerSample ||
+            head.blockAlign != whole.blockAlign)
+            return false;
+    }
+    return true;
+}
+
 // An accepted file's samples lie inside it, within the mixer's length limit,
 // and every device frame the mixer can ask for reads inside them.
 bool fuzzWave(const uint8_t* bytes, size_t size)
 {
     WaveData wave;
     const char* reason = nullptr;
-    if (!parseWave(bytes, size, wave, reason))
+    const bool accepted = parseWave(bytes, size, wave, reason);
+    if (!prefixesAgree(bytes, size, accepted, wave))
+        return false;
+    if (!accepted)
         return reason != nullptr && reason[0] != '\0';
     if (!insideInput(bytes, size, wave.samples, wave.sampleBytes))
         return false;

@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "audio/channels.h"
 #include "audio/sound.h"
@@ -20,6 +21,15 @@ void fail(Runner& runner, int status, const std::string& message)
 }
 
 namespace {
+
+// Beyond this many the ticks, not the hashes, hold a replay back.
+constexpr unsigned MaxFrameHashers = 8;
+
+// With --resume, the window's ticks replay the script until it ends.
+bool replayingScript(const Runner& runner)
+{
+    return !runner.options.resumePath.empty() && runner.ticksRun < runner.feed.script.tickCount;
+}
 
 bool finished(const Runner& runner)
 {
@@ -41,26 +51,65 @@ bool holdScriptedInput(Runner& runner)
     return true;
 }
 
-// The hash is serial over 2 MB, so a frame equal to the last one hashed
-// reuses its hash.
-const std::string& frameHashOfTick(Runner& runner)
+// Lines may wait this many for their hashes before the next tick waits
+// for the oldest: a bound on the frames copied and not yet hashed.
+constexpr size_t PendingLinesPerHasher = 2;
+
+size_t linesThatMayWait(const Runner& runner)
 {
-    if (runner.hashedFrameHash.empty() || runner.hashedFrame != gfxDevice.backBuffer) {
-        runner.hashedFrame = gfxDevice.backBuffer;
-        runner.hashedFrameHash = backBufferHash();
+    const bool lockstep = runner.feed.stream != nullptr;
+    return lockstep ? 0 : PendingLinesPerHasher * runner.frameHashers->helperCount();
+}
+
+void writeStateLine(Runner& runner, const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), runner.stateOut);
+    std::fputc('\n', runner.stateOut);
+    std::fflush(runner.stateOut);
+}
+
+// Writes the pending lines whose hashes are in, in order, waiting for the
+// oldest while more than keep are pending.
+void writeHashedStateLines(Runner& runner, size_t keep)
+{
+    while (!runner.pendingLines.empty()) {
+        PendingStateLine& next = runner.pendingLines.front();
+        const bool wait = runner.pendingLines.size() > keep;
+        if (next.newFrame && !runner.frameHashers->takeOldest(runner.writtenFrameHash, wait))
+            return;
+        writeStateLine(runner, withFrameHash(std::move(next.line), runner.writtenFrameHash));
+        runner.pendingLines.pop_front();
     }
-    return runner.hashedFrameHash;
+}
+
+// The hash is serial over 2 MB, so a frame equal to the last one handed over
+// takes that one's hash, and each new one is hashed from a copy on a helper.
+// Lockstep input (a script on standard input) gets each line before the
+// next script line is read.
+void queueHashedStateLine(Runner& runner, std::string line)
+{
+    std::vector<std::vector<uint32_t>>& copies = runner.frameCopies;
+    const bool newFrame = runner.ticksRun == 1 || copies[runner.lastFrameCopy] != gfxDevice.backBuffer;
+    if (newFrame) {
+        runner.lastFrameCopy = (runner.lastFrameCopy + 1) % copies.size();
+        std::vector<uint32_t>& frame = copies[runner.lastFrameCopy];
+        // memcpy, where the vector's copy would memmove: the sanitizer
+        // build moves memory byte by byte.
+        frame.resize(gfxDevice.backBuffer.size());
+        std::memcpy(frame.data(), gfxDevice.backBuffer.data(), frame.size() * sizeof(uint32_t));
+        runner.frameHashers->give([&frame] { return frameHashOf(frame); });
+    }
+    runner.pendingLines.push_back({std::move(line), newFrame});
+    writeHashedStateLines(runner, linesThatMayWait(runner));
 }
 
 void writeOutputsOfTick(Runner& runner, int32_t presents)
 {
     const platform::RunOptions& options = runner.options;
-    if (runner.stateOut != nullptr) {
-        const std::string hash = options.frameHash ? frameHashOfTick(runner) : std::string();
-        const std::string line = stateDumpLine(runner.ticksRun, presents, hash) + "\n";
-        std::fwrite(line.data(), 1, line.size(), runner.stateOut);
-        std::fflush(runner.stateOut);
-    }
+    if (runner.stateOut != nullptr && options.frameHash)
+        queueHashedStateLine(runner, stateDumpLine(runner.ticksRun, presents));
+    else if (runner.stateOut != nullptr)
+        writeStateLine(runner, stateDumpLine(runner.ticksRun, presents));
     for (const platform::Screenshot& shot : options.screenshots) {
         if (shot.tick != runner.ticksRun)
             continue;
@@ -93,7 +142,7 @@ bool stepTick(Runner& runner)
 {
     if (finished(runner))
         return false;
-    if (runner.options.headless && !holdScriptedInput(runner))
+    if ((runner.options.headless || replayingScript(runner)) && !holdScriptedInput(runner))
         return false;
     soundRequestLog.clear();
     const int32_t presentsBefore = gfxDevice.presentCount;
@@ -103,6 +152,7 @@ bool stepTick(Runner& runner)
     if (runner.options.timedemo)
         endTimedTick(runner.timing);
     ++runner.ticksRun;
+    platform::windowReplaying = replayingScript(runner);
     if (!runner.options.recordPath.empty())
         platform::headless::recordTick(runner.recording, platform::lastPolledInput);
     writeOutputsOfTick(runner, gfxDevice.presentCount - presentsBefore);
@@ -112,6 +162,7 @@ bool stepTick(Runner& runner)
 bool startRun(Runner& runner)
 {
     const bool windowed = !runner.options.headless;
+    platform::windowReplaying = replayingScript(runner);
     if (windowed && !platform::openWindow(runner.options.window)) {
         runner.exitStatus = ExitFailure;
         return false;
@@ -122,11 +173,19 @@ bool startRun(Runner& runner)
         runner.exitStatus = ExitFailure;
         return false;
     }
+    if (runner.options.frameHash && runner.stateOut != nullptr) {
+        runner.frameHashers = std::make_unique<platform::OrderedJobs>(platform::spareProcessors(MaxFrameHashers));
+        runner.frameCopies.resize(linesThatMayWait(runner) + 2);
+    }
     return true;
 }
 
 void finishRun(Runner& runner)
 {
+    if (runner.frameHashers != nullptr) {
+        writeHashedStateLines(runner, 0);
+        runner.frameHashers.reset();
+    }
     if (runner.options.timedemo)
         std::fputs(timedemoReport(runner.timing).c_str(), stdout);
     releaseGraphics();

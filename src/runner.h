@@ -5,15 +5,25 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/headless/input_feed.h"
 #include "platform/options.h"
+#include "platform/ordered_jobs.h"
 #include "shell/timedemo.h"
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+
+// A state line without its frame hash; newFrame when its hash is the next
+// one the hashers give, else the line before's.
+struct PendingStateLine {
+    std::string line;
+    bool newFrame = false;
+};
 
 struct Runner {
     platform::RunOptions options;
@@ -22,8 +32,15 @@ struct Runner {
     std::FILE* stateOut = nullptr;
     uint64_t ticksRun = 0;
     int exitStatus = 0;
-    std::vector<uint32_t> hashedFrame;  // the back buffer of the last --frame-hash
-    std::string hashedFrameHash;
+    // --frame-hash: each new frame is hashed on helper threads while the
+    // ticks after it run; the state lines wait in order for their hashes.
+    std::unique_ptr<platform::OrderedJobs> frameHashers;
+    // The copies handed to them, reused in turn: one more than the lines
+    // that may wait, so a copy is written again only once its hash is taken.
+    std::vector<std::vector<uint32_t>> frameCopies;
+    size_t lastFrameCopy = 0;  // the last frame handed over, which the next is compared with
+    std::deque<PendingStateLine> pendingLines;
+    std::string writtenFrameHash;  // the hash of the last line written
     TickTiming timing;  // --timedemo
 };
 
@@ -35,8 +52,9 @@ void fail(Runner& runner, int status, const std::string& message);
 // sound. False, with the reason shown and exitStatus set, when one fails.
 bool startRun(Runner& runner);
 
-// One tick of the run: the tick's input (the script's line headless, the
-// window's own keyboard and mouse otherwise), frameTick, then the tick's
+// One tick of the run: the tick's input (the script's line headless and
+// while the window replays --resume's script, the window's own keyboard and
+// mouse otherwise), frameTick, then the tick's
 // outputs (the --state line, the --screenshot due, the --record line, the
 // --timedemo times). False once the run is over: --ticks reached or the
 // input script failed (then no tick runs). The driver then stops stepping

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -154,41 +156,116 @@ static bool failed(FileFailure* failure, bool missing, const std::string& reason
 }
 
 // Opens without waiting (a pipe with no writer would block the open), and
-// reads only a regular file: a pipe, a device or a folder is refused.
-bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
+// only a regular file: a pipe, a device or a folder is refused.
+static bool openRegularFile(const std::string& path, int& fd, uint64_t& size, FileFailure* failure)
 {
-    bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return failed(failure, errno == ENOENT, std::strerror(errno));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         close(fd);
+        fd = -1;
         return failed(failure, false, folder ? "a folder, not a regular file" : "not a regular file");
     }
-    // Read straight into the vector, sized for the whole file at once (it
-    // still grows should the file grow while it is read).
-    size_t room = 65536;
-    if (info.st_size > 0)
-        room = static_cast<size_t>(info.st_size) + 1;  // one more byte sees the end without a second allocation
-    int reason = 0;
+    size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    return true;
+}
+
+size_t readFileInto(int fd, uint64_t offset, uint8_t* to, size_t count, int& error)
+{
+    error = 0;
     size_t held = 0;
-    while (held < maxBytes) {
-        if (bytes.size() == held)
-            bytes.resize(std::min(maxBytes, held + std::max(room, held)));
-        const ssize_t got = read(fd, bytes.data() + held, bytes.size() - held);
+    while (held < count) {
+        const ssize_t got = pread(fd, to + held, count - held, static_cast<off_t>(offset + held));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            reason = errno;
+            error = errno;
         if (got <= 0)
             break;
         held += static_cast<size_t>(got);
     }
+    return held;
+}
+
+// Reads at most maxBytes from offset straight into the vector, sized for the
+// rest of the file at once (it still grows should the file grow meanwhile).
+static bool readPart(int fd, uint64_t fileSize, uint64_t offset, size_t maxBytes, std::vector<uint8_t>& bytes,
+                     FileFailure* failure)
+{
+    bytes.clear();
+    size_t room = 65536;
+    if (fileSize > offset)
+        room = static_cast<size_t>(std::min<uint64_t>(fileSize - offset, SIZE_MAX - 1)) + 1;  // one more sees the end
+    int error = 0;
+    size_t held = 0;
+    while (held < maxBytes && error == 0) {
+        bytes.resize(std::min(maxBytes, held + std::max(room, held)));
+        const size_t wanted = bytes.size() - held;
+        const size_t got = readFileInto(fd, offset + held, bytes.data() + held, wanted, error);
+        held += got;
+        if (got < wanted)
+            break;
+    }
     bytes.resize(held);
+    return error == 0 || failed(failure, false, std::strerror(error));
+}
+
+bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)
+{
+    bytes.clear();
+    int fd = -1;
+    uint64_t size = 0;
+    if (!openRegularFile(path, fd, size, failure))
+        return false;
+    const bool read = readPart(fd, size, 0, maxBytes, bytes, failure);
     close(fd);
-    return reason == 0 || failed(failure, false, std::strerror(reason));
+    return read;
+}
+
+OpenFile::~OpenFile() { closeFile(*this); }
+
+OpenFile::OpenFile(OpenFile&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)), size(other.size), path(std::move(other.path))
+{
+}
+
+OpenFile& OpenFile::operator=(OpenFile&& other) noexcept
+{
+    if (this != &other) {
+        closeFile(*this);
+        descriptor = std::exchange(other.descriptor, -1);
+        size = other.size;
+        path = std::move(other.path);
+    }
+    return *this;
+}
+
+bool openFileAt(const std::string& path, OpenFile& file, FileFailure* failure)
+{
+    closeFile(file);
+    file.path = path;
+    return openRegularFile(file.path, file.descriptor, file.size, failure);
+}
+
+bool openDataFile(std::string_view gamePath, OpenFile& file, FileFailure* failure)
+{
+    return openFileAt(dataFilePath(gamePath), file, failure);
+}
+
+bool readFilePart(const OpenFile& file, uint64_t offset, size_t maxBytes, std::vector<uint8_t>& bytes,
+                  FileFailure* failure)
+{
+    return readPart(file.descriptor, file.size, offset, maxBytes, bytes, failure);
+}
+
+void closeFile(OpenFile& file)
+{
+    if (file.descriptor >= 0)
+        close(file.descriptor);
+    file.descriptor = -1;
 }
 
 bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure)

@@ -31,6 +31,13 @@ bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, F
 // Reads at most maxBytes of the regular file at a real path, as readDataFile.
 bool readFileAt(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, FileFailure* failure);
 
+// Opens the regular file at a real path, as openDataFile does a data file.
+bool openFileAt(const std::string& path, OpenFile& file, FileFailure* failure);
+
+// Reads count bytes at offset of an open file into to, fewer at its end.
+// Returns what it read; error is the errno of a failed read, else 0.
+size_t readFileInto(int fd, uint64_t offset, uint8_t* to, size_t count, int& error);
+
 // Replaces the file at a real path atomically, as writeSaveFile does a save file.
 bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
 

@@ -45,6 +45,29 @@ bool readDataFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_
 bool readSaveFile(std::string_view gamePath, size_t maxBytes, std::vector<uint8_t>& bytes,
                   FileFailure* failure = nullptr);
 
+// A data file held open to be read in parts (a sound's header is read at
+// once, its samples later on another thread); closed when it goes.
+struct OpenFile {
+    int descriptor = -1;
+    uint64_t size = 0;  // when it was opened
+    std::string path;   // the real path, for messages
+
+    OpenFile() = default;
+    ~OpenFile();
+    OpenFile(OpenFile&& other) noexcept;
+    OpenFile& operator=(OpenFile&& other) noexcept;
+};
+
+// Opens a data file as readDataFile reads it: only a regular file.
+bool openDataFile(std::string_view gamePath, OpenFile& file, FileFailure* failure = nullptr);
+
+// Reads at most maxBytes from offset (fewer at the file's end). False when a
+// read fails.
+bool readFilePart(const OpenFile& file, uint64_t offset, size_t maxBytes, std::vector<uint8_t>& bytes,
+                  FileFailure* failure = nullptr);
+
+void closeFile(OpenFile& file);
+
 // Replaces a save file atomically (a temporary file of its own in the same
 // folder, flushed, renamed), creating its folder when missing. A save file
 // that is a link is replaced in the folder of the file it points to. False
@@ -118,9 +141,12 @@ void closeSoundDevice();
 constexpr uint32_t LongestSoundSeconds = 600;
 size_t longestSoundBytes(const PcmFormat& format);
 
-// Makes a stopped buffer at position 0 from the PCM data at offset in bytes
-// (size bytes of it), taking the bytes over without copying; null on failure.
-SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& bytes, size_t offset, size_t size);
+// Makes a stopped buffer at position 0 from the size bytes of PCM at offset
+// in the file, which it takes over; null when they do not lie in the file or
+// cannot be played. The bytes are read when the output first plays them, on
+// another thread, the output waiting for those it plays: the load reads none,
+// and a buffer may be played at once.
+SoundBuffer createSoundBuffer(const PcmFormat& format, OpenFile&& file, uint64_t offset, size_t size);
 void releaseSoundBuffer(SoundBuffer buffer);
 bool playSoundBuffer(SoundBuffer buffer, bool looping);
 void stopSoundBuffer(SoundBuffer buffer);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "audio/channels.h"
@@ -135,6 +136,49 @@ TEST_F(Channels, VolumesAndStopMusic)
     EXPECT_EQ(hear(1)[0], 0.0f);
     EXPECT_EQ(audioSettings.channelSlot[ChannelMusic], 0);
     EXPECT_EQ(soundRequestLog, (std::vector<std::string>{"stopMusic", "music 0", "stopMusic"}));
+}
+
+// A load reads the header and leaves the samples to be read later from the
+// file it opened: removed meanwhile, the sound still plays whole; cut short,
+// what is left plays, then silence, with a warning naming the file.
+TEST_F(Channels, SamplesComeFromTheFileTheLoadOpened)
+{
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 4000; ++i)
+        samples.push_back(static_cast<int16_t>(i * 13 - 20000));
+    const std::vector<uint8_t> wave = monoWave(platform::DeviceRate, samples);
+    const std::filesystem::path path = folder.path / "sound/se/2.wav";
+    const size_t header = wave.size() - samples.size() * 2;
+    const struct {
+        const char* name;
+        void (*change)(const std::filesystem::path&, size_t header);
+        size_t framesLeft;
+        const char* warning;
+    } cases[] = {
+        {"removed", [](const std::filesystem::path& file, size_t) { std::filesystem::remove(file); }, 4000, nullptr},
+        {"cut short",
+         [](const std::filesystem::path& file, size_t at) { std::filesystem::resize_file(file, at + 2000); }, 1000,
+         ": 2000 of the 8000 bytes of samples could be read (the file is shorter than when it was opened); the rest "
+         "plays as silence\n"},
+    };
+    for (const auto& c : cases) {
+        folder.write("sound/se/2.wav", wave);
+        std::snprintf(soundFileName, sizeof soundFileName, "sound\\se\\2.wav");
+        platform::holdSampleReads(true);
+        testing::internal::CaptureStderr();
+        const int32_t slot = loadSoundIntoSlot(-1);
+        c.change(path, header);
+        platform::holdSampleReads(false);
+        ASSERT_GE(slot, 0) << c.name;
+        platform::playSoundBuffer(soundSlots[slot].buffer, false);
+        const std::vector<float> heard = hear(samples.size());
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        for (size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(heard[i], i < c.framesLeft ? samples[i] / 32768.0f : 0.0f) << c.name << ", frame " << i;
+        EXPECT_EQ(warnings, c.warning != nullptr ? "gloamhall: " + path.string() + c.warning : "") << c.name;
+        platform::releaseSoundBuffer(soundSlots[slot].buffer);
+        soundSlots[slot] = SoundSlot{};
+    }
 }
 
 TEST(Attenuation, HundredthsOfDecibelsPerVolume)

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
+#include "audio/sound_fixtures.h"
 #include "platform/audio/mixer.h"
+#include "platform/files.h"
 
 using platform::DeviceChannels;
 using platform::VoiceView;
@@ -55,6 +59,20 @@ std::vector<float> mixLeft(std::vector<VoiceView*> voices, size_t frameCount)
 }
 
 constexpr int16_t Half = 16384;
+
+// A buffer of size bytes at offset of a file holding bytes, read as a
+// sound load's samples are.
+platform::SoundBuffer bufferOf(const platform::PcmFormat& format, const std::vector<uint8_t>& bytes, size_t offset,
+                               size_t size)
+{
+    static const TemporaryFolder folder("gloamhall-mixer");
+    static int files = 0;
+    const std::string name = std::to_string(files++);
+    folder.write(name, bytes);
+    platform::OpenFile file;
+    EXPECT_TRUE(platform::openFileAt((folder.path / name).string(), file, nullptr)) << name;
+    return platform::createSoundBuffer(format, std::move(file), offset, size);
+}
 
 }  // namespace
 
@@ -160,7 +178,7 @@ TEST(Mixer, EverySourceLayoutGivesTheSameOutputAsConvertingItWhole)
             seed = seed * 1664525u + 1013904223u;
             byte = static_cast<uint8_t>(seed >> 24);
         }
-        platform::SoundBuffer buffer = platform::createSoundBuffer(c.format, std::vector<uint8_t>(pcm), 0, pcm.size());
+        platform::SoundBuffer buffer = bufferOf(c.format, pcm, 0, pcm.size());
         ASSERT_NE(buffer, nullptr) << c.format.samplesPerSecond;
         platform::setSoundBufferVolume(buffer, -600);
         platform::playSoundBuffer(buffer, true);
@@ -183,13 +201,13 @@ TEST(Mixer, EverySourceLayoutGivesTheSameOutputAsConvertingItWhole)
     }
 }
 
-// A buffer plays the bytes at its offset in the file it takes over, and
-// refuses a range that does not lie inside.
+// A buffer plays the bytes at its offset in its file, and refuses a range
+// that does not lie inside.
 TEST(Mixer, ABufferPlaysTheBytesAtItsOffsetInsideWhatItHolds)
 {
     const std::vector<uint8_t> file = {'h', 'd', 'r', 128 + 64, 128 - 64, 128};
     const platform::PcmFormat mono8{1, platform::DeviceRate, 8, 1};
-    platform::SoundBuffer buffer = platform::createSoundBuffer(mono8, std::vector<uint8_t>(file), 3, 3);
+    platform::SoundBuffer buffer = bufferOf(mono8, file, 3, 3);
     ASSERT_NE(buffer, nullptr);
     platform::playSoundBuffer(buffer, false);
     std::vector<float> out(4 * DeviceChannels);
@@ -202,6 +220,46 @@ TEST(Mixer, ABufferPlaysTheBytesAtItsOffsetInsideWhatItHolds)
         size_t size;
     } outside[] = {{7, 0}, {3, 4}, {0, 7}, {1, SIZE_MAX}};
     for (const auto& range : outside)
-        EXPECT_EQ(platform::createSoundBuffer(mono8, std::vector<uint8_t>(file), range.offset, range.size), nullptr)
+        EXPECT_EQ(bufferOf(mono8, file, range.offset, range.size), nullptr)
             << range.offset << " " << range.size;
+}
+
+// PCM read late (the disk is slow) still reaches the output whole and in
+// order: a pass waits for the bytes it plays, and one whose bytes are not
+// in by the bound plays the voice as silence and leaves it where it was.
+// The sound is long enough to come in several pieces.
+TEST(Mixer, SamplesReadLateReachTheOutputAsThoughReadAtOnce)
+{
+    const platform::PcmFormat format{1, 22050, 16, 2};
+    std::vector<uint8_t> pcm(size_t{2} * 300000);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<uint8_t>(i * 7 + i / 512);
+    const std::vector<int16_t> whole = deviceFramesOf(format, pcm.data(), pcm.size());
+    const size_t frames = whole.size() / DeviceChannels;
+    const auto play = [&](size_t first, size_t count) {
+        std::vector<float> out(count * DeviceChannels);
+        platform::runMixPass(out.data(), count);
+        std::vector<int16_t> heard;
+        for (float sample : out)
+            heard.push_back(static_cast<int16_t>(std::lround(sample * 32768.0f)));
+        std::vector<int16_t> expected;
+        for (size_t i = 0; i < count * DeviceChannels; ++i)
+            expected.push_back(first == SIZE_MAX ? 0 : whole[(first * DeviceChannels + i) % whole.size()]);
+        return heard == expected;
+    };
+
+    platform::holdSampleReads(true);
+    platform::SoundBuffer buffer = bufferOf(format, pcm, 0, pcm.size());
+    ASSERT_NE(buffer, nullptr);
+    platform::playSoundBuffer(buffer, true);
+    EXPECT_TRUE(play(SIZE_MAX, 1024)) << "nothing read: silence after the wait";
+    bool firstPassRight = false;
+    std::thread device([&] { firstPassRight = play(0, 1024); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::holdSampleReads(false);
+    device.join();
+    EXPECT_TRUE(firstPassRight) << "the pass that waited for the reader";
+    EXPECT_TRUE(play(1024, frames - 1024 - 100)) << "up to near the end";
+    EXPECT_TRUE(play(frames - 100, 300)) << "across the loop";
+    platform::releaseSoundBuffer(buffer);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,18 +70,30 @@ uint64_t scriptTicks(const std::string& script)
     return ticks;
 }
 
-std::vector<Checkpoint> checkpointsOf(const std::vector<nlohmann::json>& states)
+// The checkpoints of a run's state lines: every 100th tick and the last.
+// Only those lines are parsed (a replay writes thousands).
+std::vector<Checkpoint> checkpointsOf(const std::vector<std::string>& lines)
 {
     std::vector<Checkpoint> checkpoints;
-    for (nlohmann::json state : states) {
-        const uint64_t tick = state["tick"];
-        if (tick % 100 != 0 && tick != states.size())
+    for (uint64_t tick = 1; tick <= lines.size(); ++tick) {
+        if (tick % 100 != 0 && tick != lines.size())
             continue;
+        nlohmann::json state = nlohmann::json::parse(lines[tick - 1]);
+        EXPECT_EQ(state["tick"], tick);
         const std::string frameHash = state["frameHash"];
         state.erase("frameHash");
         checkpoints.push_back({tick, hex(fnv1a(state.dump())), frameHash});
     }
     return checkpoints;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::vector<Checkpoint> readCheckpoints(const std::string& path)
@@ -111,11 +124,15 @@ void replayGolden(const std::string& name)
     const std::string script = readText(goldenPath(name, ".txt"));
     ASSERT_FALSE(script.empty()) << goldenPath(name, ".txt");
     const uint64_t ticks = scriptTicks(script);
-    const ScenarioRun run =
-        runScenario(script, ticks, {"--frame-hash"});
+    const std::string dir = freshDirectory();
+    const ScenarioRun run = runGloamhall({"--headless", "--seed", "1", "--data", GLOAMHALL_BUILD_DIR "/data", "--save",
+                                          dir + "/save", "--input", goldenPath(name, ".txt"), "--ticks",
+                                          std::to_string(ticks), "--frame-hash", "--state", dir + "/state.jsonl"});
+    const std::vector<std::string> lines = linesOf(readText(dir + "/state.jsonl"));
+    std::filesystem::remove_all(dir);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_EQ(run.states.size(), ticks);
-    const std::vector<Checkpoint> actual = checkpointsOf(run.states);
+    ASSERT_EQ(lines.size(), ticks);
+    const std::vector<Checkpoint> actual = checkpointsOf(lines);
     if (std::getenv("GLOAMHALL_UPDATE_GOLDEN") != nullptr) {
         writeCheckpoints(goldenPath(name, ".hashes"), actual);
         GTEST_SKIP() << "wrote " << goldenPath(name, ".hashes");
@@ -125,7 +142,7 @@ void replayGolden(const std::string& name)
     for (size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] == actual[i])
             continue;
-        const nlohmann::json& state = run.states.at(actual[i].tick - 1);
+        const nlohmann::json state = nlohmann::json::parse(lines.at(actual[i].tick - 1));
         FAIL() << name << " departs at tick " << actual[i].tick << " (tick " << (i == 0 ? 0 : expected[i - 1].tick)
                << " still matched): state " << actual[i].stateHash << " (golden " << expected[i].stateHash
                << "), frame " << actual[i].frameHash << " (golden " << expected[i].frameHash << ")\n"

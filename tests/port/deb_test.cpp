@@ -73,18 +73,34 @@ struct MachineLock {
     MachineLock& operator=(const MachineLock&) = delete;
 };
 
-TEST(DebianPackage, BuildsInstallsPlaysTheGoldenReplayAndPurgesWithoutATrace)
+// The package scripts/build-deb made: the build's own (see
+// tests/CMakeLists.txt), else one built now under root.
+std::string builtPackage(const std::string& root)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root: installs and purges the package with dpkg";
-    const std::string root = freshDirectory();
+#ifdef GLOAMHALL_DEBIAN_PACKAGE
+    (void)root;
+    return GLOAMHALL_DEBIAN_PACKAGE;
+#else
     const ShellRun build = runIn(root, "JOBS=8 " + shell::quoted(GLOAMHALL_SOURCE_DIR "/scripts/build-deb") + " build");
-    ASSERT_EQ(build.exitStatus, 0) << build.err;
+    EXPECT_EQ(build.exitStatus, 0) << build.err;
     std::string deb;
     for (const fs::directory_entry& entry : fs::directory_iterator(root + "/build"))
         if (entry.path().extension() == ".deb")
             deb = entry.path().string();
-    ASSERT_FALSE(deb.empty());
+    return deb;
+#endif
+}
+
+TEST(DebianPackage, BuildsInstallsPlaysTheGoldenReplayAndPurgesWithoutATrace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: installs and purges the package with dpkg";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the package holds no sanitized code: the release build's suite checks it";
+#endif
+    const std::string root = freshDirectory();
+    const std::string deb = builtPackage(root);
+    ASSERT_TRUE(fs::is_regular_file(deb)) << "no package: " << deb;
     EXPECT_EQ(fs::path(deb).filename().string(), "gloamhall_" GLOAMHALL_PROJECT_VERSION "_amd64.deb");
 
     const ShellRun fields =

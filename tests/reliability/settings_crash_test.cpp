@@ -32,12 +32,14 @@ namespace fs = std::filesystem;
 
 // Every kill boots the game through its opening first, which takes the
 // sanitizer build five times as long; the property under test is the same
-// file-system sequence in both builds.
+// file-system sequence in both builds. The kills are shared by parts that
+// run side by side, each with its own folder and its own random delays.
 #ifdef __SANITIZE_ADDRESS__
 constexpr int KillsInThisBuild = 40;
 #else
 constexpr int KillsInThisBuild = 200;
 #endif
+constexpr int KillParts = 4;
 
 // The cursor's x over the music knob at a volume.
 int knobCursorX(int32_t volume) { return 275 + volume * 405 / 100; }
@@ -182,14 +184,16 @@ int32_t expectWrittenSettings(const fs::path& file, int run)
     return music;
 }
 
-TEST(SettingsCrash, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneThatWasWritten)
+class SettingsCrashKills : public testing::TestWithParam<int> {};
+
+TEST_P(SettingsCrashKills, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneThatWasWritten)
 {
-    constexpr int Kills = KillsInThisBuild;
+    constexpr int Kills = KillsInThisBuild / KillParts;
     const std::string dir = prepareRun();
     const fs::path folder = dir + "/save/system";
     const fs::path file = folder / "system.rec";
     int32_t savedMusicVolume = 80;
-    std::mt19937 random(20261218);
+    std::mt19937 random(20261218 + GetParam());
     std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
     for (int run = 0; run < Kills; ++run) {
         std::ofstream(dir + "/input.txt") << dragScript(savedMusicVolume, 400);
@@ -221,6 +225,8 @@ TEST(SettingsCrash, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneThatWasW
     }
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, SettingsCrashKills, testing::Range(0, KillParts));
 
 // The old file stays as it was, the game plays its whole run, and standard
 // error holds one warning about the settings however many writes failed.

@@ -1,12 +1,15 @@
 // The headless runner through its command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/scenario.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path)
 {
@@ -193,6 +196,33 @@ TEST(Runner, ScreenshotIsThePictureOfItsTick)
     EXPECT_EQ(unwritable.exitStatus, 1);
     EXPECT_NE(unwritable.err.find(dir + "/no/such/dir/x.png"), std::string::npos) << unwritable.err;
     EXPECT_EQ(unwritable.states.size(), 3u);
+}
+
+// A script file lets the frames be hashed on helper threads while later
+// ticks run; lockstep hashes each one before the next line is read. Every
+// line, hash included, must be the same.
+TEST(Runner, FrameHashesWaitedForAndHashedAheadAreTheSameOnEveryTick)
+{
+    const std::string dir = freshDirectory();
+    const std::string script = "30\n1 RETURN\n60 @300,200\n1 Z LMB\n200 RIGHT\n5 LEFT DOWN\n1 ESCAPE\n100 D\n";
+    const ScenarioRun ahead = runScenario(script, 420, {"--frame-hash"});
+    const ScenarioRun lockstep =
+        runGloamhall({"--headless", "--seed", "1", "--ticks", "420", "--data", GLOAMHALL_BUILD_DIR "/data", "--save",
+                      dir + "/save", "--input", "-", "--state", "-", "--frame-hash"},
+                     script);
+    ASSERT_EQ(ahead.exitStatus, 0) << ahead.err;
+    ASSERT_EQ(lockstep.exitStatus, 0) << lockstep.err;
+    ASSERT_EQ(ahead.states.size(), 420u);
+    ASSERT_EQ(lockstep.states.size(), 420u);
+    int newFrames = 0;
+    for (size_t i = 0; i < ahead.states.size(); ++i) {
+        EXPECT_EQ(ahead.states[i], lockstep.states[i]) << "tick " << i + 1;
+        newFrames += i == 0 || ahead.states[i]["frameHash"] != ahead.states[i - 1]["frameHash"] ? 1 : 0;
+    }
+    // Both kinds of tick are in the run: a new frame, and one repeating the last.
+    EXPECT_GT(newFrames, 50);
+    EXPECT_LT(newFrames, 370);
+    fs::remove_all(dir);
 }
 
 TEST(Runner, LockstepAnswersEachStateBeforeTheNextLineIsRead)

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/channels.h"
-#include "gfx/device.h"
 #include "shell/records.h"
 #include "shell/state_dump.h"
 #include "world/hotspots.h"
@@ -21,7 +20,7 @@ TEST(StateDump, RecordsAppearByNameWithTheirValues)
     hotspotCount = 2;
     hotspots[1].xMax = 910.5f;
     soundRequestLog = {"music 0", "stopMusic"};
-    const nlohmann::json state = nlohmann::json::parse(stateDumpLine(17, 1, "00ff"));
+    const nlohmann::json state = nlohmann::json::parse(withFrameHash(stateDumpLine(17, 1), "00ff"));
     EXPECT_EQ(state["tick"], 17);
     EXPECT_EQ(state["presents"], 1);
     EXPECT_EQ(state["frameHash"], "00ff");
@@ -35,7 +34,7 @@ TEST(StateDump, RecordsAppearByNameWithTheirValues)
     EXPECT_EQ(state["hotspots"][1]["xMax"].get<float>(), 910.5f);
     EXPECT_EQ(state["sounds"], nlohmann::json::array({"music 0", "stopMusic"}));
     EXPECT_EQ(state["audioSettings"]["volume"], nlohmann::json::array({80, 80, 80}));
-    EXPECT_FALSE(nlohmann::json::parse(stateDumpLine(1, 0, "")).contains("frameHash"));
+    EXPECT_FALSE(nlohmann::json::parse(stateDumpLine(1, 0)).contains("frameHash"));
 }
 
 TEST(StateDump, FrameHashIsFnv1aOverTheBackBufferBytes)
@@ -47,10 +46,6 @@ TEST(StateDump, FrameHashIsFnv1aOverTheBackBufferBytes)
     const Case cases[] = {{{}, "cbf29ce484222325"},
                           {{0x00000061u}, "ac804b820e4fe984"},
                           {{0x00000061u, 0xFF223344u}, "a1440e3fa98db44a"}};
-    const std::vector<uint32_t> kept = gfxDevice.backBuffer;
-    for (const Case& c : cases) {
-        gfxDevice.backBuffer = c.pixels;
-        EXPECT_EQ(backBufferHash(), c.hash);
-    }
-    gfxDevice.backBuffer = kept;
+    for (const Case& c : cases)
+        EXPECT_EQ(frameHashOf(c.pixels), c.hash);
 }

@@ -1,5 +1,6 @@
 #include "audio/sound.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -123,6 +124,7 @@ bool parseWave(const uint8_t* bytes, size_t size, WaveData& wave, const char*& r
     }
     uint64_t held = size - data.dataStart;
     wave.samples = bytes + data.dataStart;
+    wave.declaredSampleBytes = data.size;
     wave.sampleBytes = static_cast<size_t>(data.size < held ? data.size : held);
     wave.dataCutShort = data.size > held;
     return true;
@@ -163,41 +165,46 @@ static platform::PcmFormat pcmFormatOf(const WaveData& wave)
     return platform::PcmFormat{wave.channels, wave.samplesPerSecond, wave.bitsPerSample, wave.blockAlign};
 }
 
-// The file's first WaveHeaderBytes must hold its format and the header of
-// its data chunk; of the samples, no more is read than a buffer can take.
+// The file's first WaveHeadBytes hold its format and the header of its data
+// chunk in all but odd files; the first WaveHeaderBytes must.
+constexpr size_t WaveHeadBytes = size_t{64} << 10;
 constexpr size_t WaveHeaderBytes = size_t{1} << 20;
 
-// Reads and parses the file named in soundFileName. False with the problem.
-static bool readWave(std::vector<uint8_t>& bytes, WaveData& wave, std::string& problem)
+// Opens the file named in soundFileName and parses its header: the format,
+// and where the samples lie in the file (samplesAt, wave.sampleBytes). The
+// samples themselves are left to the buffer to read. False with the problem.
+static bool readWave(platform::OpenFile& file, WaveData& wave, uint64_t& samplesAt, std::string& problem)
 {
     platform::FileFailure failure;
-    if (!platform::readDataFile(soundFileName, WaveHeaderBytes, bytes, &failure)) {
+    if (!platform::openDataFile(soundFileName, file, &failure)) {
         problem = "cannot be read (" + failure.reason + ")";
         return false;
     }
+    std::vector<uint8_t> head;
     const char* reason = "";
-    const bool headerOnly = bytes.size() == WaveHeaderBytes;
-    if (!parseWave(bytes.data(), bytes.size(), wave, reason)) {
-        problem = reason;
-        if (headerOnly)
-            problem += " in the first " + std::to_string(WaveHeaderBytes >> 20) + " MiB";
-        return false;
-    }
-    const size_t longest = platform::longestSoundBytes(pcmFormatOf(wave));
-    if (headerOnly && wave.dataCutShort) {
-        // The samples go on past the first read: read again, as far as a
-        // buffer can take and one byte more, which tells a longer sound.
-        const size_t samplesAt = static_cast<size_t>(wave.samples - bytes.data());
-        if (!platform::readDataFile(soundFileName, samplesAt + longest + 1, bytes, &failure)) {
+    bool parsed = false;
+    for (size_t headBytes : {WaveHeadBytes, WaveHeaderBytes}) {
+        if (!platform::readFilePart(file, 0, headBytes, head, &failure)) {
             problem = "cannot be read (" + failure.reason + ")";
             return false;
         }
-        if (!parseWave(bytes.data(), bytes.size(), wave, reason)) {
-            problem = reason;
-            return false;
-        }
+        parsed = parseWave(head.data(), head.size(), wave, reason);
+        if (parsed || head.size() < headBytes)
+            break;
     }
-    if (wave.sampleBytes > longest) {
+    if (!parsed) {
+        problem = reason;
+        if (head.size() == WaveHeaderBytes)
+            problem += " in the first " + std::to_string(WaveHeaderBytes >> 20) + " MiB";
+        return false;
+    }
+    samplesAt = static_cast<uint64_t>(wave.samples - head.data());
+    wave.samples = nullptr;  // the head goes; the buffer reads the samples from the file
+    // What the whole file, at its size when opened, holds of the data chunk.
+    const uint64_t held = file.size > samplesAt ? file.size - samplesAt : 0;
+    wave.sampleBytes = static_cast<size_t>(std::min<uint64_t>(wave.declaredSampleBytes, held));
+    wave.dataCutShort = wave.declaredSampleBytes > held;
+    if (wave.sampleBytes > platform::longestSoundBytes(pcmFormatOf(wave))) {
         problem = "holds more than the " + std::to_string(platform::LongestSoundSeconds / 60) +
                   " minutes a sound may last; it is not played";
         return false;
@@ -213,18 +220,18 @@ int32_t loadSoundIntoSlot(int32_t previousSlot)
         platform::warn(std::string("all sound slots are in use; ") + soundFileName + " is not played");
         return -1;
     }
-    std::vector<uint8_t> bytes;
+    platform::OpenFile file;
     WaveData wave;
+    uint64_t samplesAt = 0;
     std::string problem;
-    if (!readWave(bytes, wave, problem)) {
+    if (!readWave(file, wave, samplesAt, problem)) {
         warnAboutSoundFile(problem);
         return -1;
     }
     if (wave.dataCutShort)
         warnAboutSoundFile("the data chunk is cut short; playing what it holds");
-    const size_t samplesAt = static_cast<size_t>(wave.samples - bytes.data());
     soundSlots[slot].buffer =
-        platform::createSoundBuffer(pcmFormatOf(wave), std::move(bytes), samplesAt, wave.sampleBytes);
+        platform::createSoundBuffer(pcmFormatOf(wave), std::move(file), samplesAt, wave.sampleBytes);
     if (soundSlots[slot].buffer == nullptr) {
         const std::string format = std::to_string(wave.channels) + " channels of " +
                                    std::to_string(wave.bitsPerSample) + " bits in blocks of " +

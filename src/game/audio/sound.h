@@ -26,7 +26,8 @@ struct WaveData {
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
     const uint8_t* samples = nullptr;  // points into the parsed bytes
-    size_t sampleBytes = 0;            // what the file holds of the data chunk
+    uint32_t declaredSampleBytes = 0;  // the data chunk's size as its header gives it
+    size_t sampleBytes = 0;            // what the bytes parsed hold of the data chunk
     bool dataCutShort = false;         // the data chunk declares more than that
 };
 

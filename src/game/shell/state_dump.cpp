@@ -12,7 +12,6 @@
 #include "frontend/menu.h"
 #include "frontend/options.h"
 #include "frontend/title.h"
-#include "gfx/device.h"
 #include "input/input.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
@@ -269,7 +268,7 @@ void putProgress(std::string& out)
 
 }  // namespace
 
-std::string stateDumpLine(uint64_t tick, int32_t presents, const std::string& frameHash)
+std::string stateDumpLine(uint64_t tick, int32_t presents)
 {
     std::string out = "{";
     putFields(out, {{"tick", static_cast<int64_t>(tick)},
@@ -288,18 +287,22 @@ std::string stateDumpLine(uint64_t tick, int32_t presents, const std::string& fr
     putScreens(out);
     putAudio(out);
     putProgress(out);
-    if (!frameHash.empty()) {
-        key(out, "frameHash");
-        quote(out, frameHash);
-    }
     out += '}';
     return out;
 }
 
-std::string backBufferHash()
+std::string withFrameHash(std::string line, const std::string& frameHash)
+{
+    line.pop_back();  // the closing brace, put back after the hash
+    key(line, "frameHash");
+    quote(line, frameHash);
+    line += '}';
+    return line;
+}
+
+std::string frameHashOf(const std::vector<uint32_t>& pixels)
 {
     uint64_t hash = 0xcbf29ce484222325ull;
-    const std::vector<uint32_t>& pixels = gfxDevice.backBuffer;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
     for (size_t i = 0; i < pixels.size() * sizeof(uint32_t); ++i) {
         hash ^= bytes[i];

@@ -72,6 +72,18 @@ void convertDeviceFrames(const PcmSource& source, size_t first, size_t count, in
     }
 }
 
+size_t pcmBytesForPass(const VoiceView& voice, size_t frameCount)
+{
+    const PcmSource& source = *voice.source;
+    if (!voice.playing || frameCount == 0 || voice.position >= voice.frameCount)
+        return 0;
+    if (frameCount >= voice.frameCount - voice.position)  // reaches the end (and may wrap)
+        return source.sourceFrames * source.format.blockAlign;
+    // The last frame read is the one after the last frame's point.
+    const uint64_t last = ((voice.position + frameCount - 1) * source.step >> 32) + 1;
+    return std::min(last + 1, source.sourceFrames) * source.format.blockAlign;
+}
+
 // Adds one voice into out, advancing it.
 static void mixVoice(VoiceView& voice, float* out, size_t frameCount)
 {

@@ -4,8 +4,11 @@
 // costs the game's tick no conversion however long the sound.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -34,14 +37,20 @@ struct PcmSource {
 // One buffer: its PCM and its playback state. The state is shared with the
 // audio thread and changes only under the voice table lock.
 struct MixerVoice {
-    std::vector<uint8_t> pcm;     // holds the buffer's data (the whole sound file, as loaded)
-    PcmSource source;             // reads pcm
-    size_t frameCount = 0;        // in device frames
-    size_t position = 0;          // next frame to play
+    std::unique_ptr<uint8_t[]> pcm;     // the sound's PCM bytes, filled by the sample reader
+    size_t pcmBytes = 0;
+    OpenFile file;                      // holds them at fileOffset; the reader's once asked
+    uint64_t fileOffset = 0;
+    std::atomic<bool> readAsked{false};
+    std::atomic<size_t> pcmRead{0};     // how many of them are in (only grows)
+    std::atomic<bool> released{false};  // given back: the rest need not be read
+    PcmSource source;                   // reads pcm
+    size_t frameCount = 0;              // in device frames
+    size_t position = 0;                // next frame to play
     bool playing = false;
     bool looping = false;
     float gain = 1.0f;
-    uint32_t serial = 0;          // bumped by every play, stop and rewind
+    uint32_t serial = 0;                // bumped by every play, stop and rewind
 };
 
 // What one mixing pass needs of a voice, copied out of the shared state.
@@ -68,6 +77,10 @@ bool describePcm(const PcmFormat& format, const uint8_t* data, size_t size, PcmS
 // right), each interpolated linearly between its two nearest source frames.
 void convertDeviceFrames(const PcmSource& source, size_t first, size_t count, int16_t* frames);
 
+// The PCM bytes, from the start, that mixing frameCount frames of the voice
+// from its position reads.
+size_t pcmBytesForPass(const VoiceView& voice, size_t frameCount);
+
 // Writes frameCount stereo frames to out: the sum of every playing voice at
 // its gain, clamped to -1..1. Advances each voice; a looping voice wraps to
 // its start, a voice playing once stops at its end and goes back to 0.
@@ -76,6 +89,33 @@ void mixVoices(VoiceView* voices, size_t voiceCount, float* out, size_t frameCou
 // One pass of the audio callback over every live buffer (the device's thread
 // calls it; tests call it directly to hear what the device would).
 void runMixPass(float* out, size_t frameCount);
+
+// ---- The sample reader: one thread that reads buffers' PCM from their files
+// and frees released buffers, in the order asked (so a buffer is never freed
+// while it is read). On a target without threads each is done at once.
+//
+// A buffer's PCM is read when a pass first needs it, in pieces, published in
+// pcmRead as they come: a run that plays nothing (headless) reads nothing.
+// Should the file end early or a read fail, the rest is silence, with a
+// warning naming the file; a buffer released meanwhile is read no further
+// (silence fills it, for a pass still playing it).
+
+// Waits until at least bytes of the voice's PCM are in, asking for the read
+// first if need be; false when they are not in by deadline.
+bool awaitVoicePcm(MixerVoice& voice, size_t bytes, std::chrono::steady_clock::time_point deadline);
+
+// The longest a mixing pass waits for PCM that is not read yet; after it, the
+// voice stays silent for that pass and keeps its place.
+constexpr std::chrono::milliseconds LongestPcmWait{200};
+
+// Frees the buffers once the reads asked before are done.
+void discardVoices(const std::vector<MixerVoice*>& voices);
+
+// Waits until every read and free asked so far is done (never while held).
+void awaitSampleReads();
+
+// Held, the reader starts nothing new (tests stand in a slow disk with it).
+void holdSampleReads(bool held);
 
 // After the output stopped for good: no pass is running any more, so the
 // buffers released during one are freed now.

@@ -1,7 +1,9 @@
 // Sound buffers: the table of live voices the output's mixing passes read.
 // The tick thread changes buffers under voiceTableLock; a mixing pass holds
 // it only to copy the playing voices out and to write their positions back,
-// and mixes in between. The output device itself is the backend's.
+// and mixes in between. Buffers are read and freed by the sample reader.
+// The output device itself is the backend's.
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -41,12 +43,6 @@ void freeFinishedRetirees(std::vector<MixerVoice*>& toDelete)
     });
 }
 
-void deleteVoices(const std::vector<MixerVoice*>& voices)
-{
-    for (MixerVoice* voice : voices)
-        delete voice;
-}
-
 }  // namespace
 
 void runMixPass(float* out, size_t frameCount)
@@ -66,11 +62,19 @@ void runMixPass(float* out, size_t frameCount)
             ++count;
         }
     }
+    // PCM still being read is waited for, up to a bound; a voice whose PCM is
+    // not in by then is silent for this pass and keeps its place.
+    const auto deadline = std::chrono::steady_clock::now() + LongestPcmWait;
+    bool late[MaxVoices] = {};
+    for (size_t i = 0; i < count; ++i) {
+        late[i] = !awaitVoicePcm(*taken[i].voice, pcmBytesForPass(views[i], frameCount), deadline);
+        views[i].playing = views[i].playing && !late[i];
+    }
     mixVoices(views, count, out, frameCount);
     std::lock_guard hold(voiceTableLock);
     for (size_t i = 0; i < count; ++i) {
         // A play, stop or rewind during the pass wins over the pass's progress.
-        if (taken[i].voice->serial != taken[i].serial)
+        if (late[i] || taken[i].voice->serial != taken[i].serial)
             continue;
         taken[i].voice->position = views[i].position;
         taken[i].voice->playing = views[i].playing;
@@ -86,21 +90,25 @@ void forgetMixPasses()
         passesFinished = passesStarted;
         freeFinishedRetirees(toDelete);
     }
-    deleteVoices(toDelete);
+    discardVoices(toDelete);
 }
 
-SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& bytes, size_t offset, size_t size)
+SoundBuffer createSoundBuffer(const PcmFormat& format, OpenFile&& file, uint64_t offset, size_t size)
 {
-    if (offset > bytes.size() || size > bytes.size() - offset)
+    if (offset > file.size || size > file.size - offset)
         return nullptr;
-    // The bytes are only kept here; the conversion happens as they play.
+    // Left unzeroed and untouched here: the reader fills every byte before a
+    // pass reads it, and the page faults are its own.
     auto* voice = new MixerVoice;
-    voice->pcm = std::move(bytes);
-    if (!describePcm(format, voice->pcm.data() + offset, size, voice->source)) {
+    voice->pcm.reset(new uint8_t[size]);
+    voice->pcmBytes = size;
+    if (!describePcm(format, voice->pcm.get(), size, voice->source)) {
         delete voice;
         return nullptr;
     }
     voice->frameCount = voice->source.deviceFrames;
+    voice->file = std::move(file);
+    voice->fileOffset = offset;
     std::vector<MixerVoice*> toDelete;
     bool placed = false;
     {
@@ -114,7 +122,7 @@ SoundBuffer createSoundBuffer(const PcmFormat& format, std::vector<uint8_t>&& by
             }
         }
     }
-    deleteVoices(toDelete);
+    discardVoices(toDelete);
     if (!placed) {
         delete voice;
         return nullptr;
@@ -126,6 +134,7 @@ void releaseSoundBuffer(SoundBuffer buffer)
 {
     if (buffer == nullptr)
         return;
+    buffer->released = true;
     std::vector<MixerVoice*> toDelete;
     {
         std::lock_guard hold(voiceTableLock);
@@ -138,7 +147,7 @@ void releaseSoundBuffer(SoundBuffer buffer)
             retiredVoices.push_back({buffer, passesStarted});
         freeFinishedRetirees(toDelete);
     }
-    deleteVoices(toDelete);
+    discardVoices(toDelete);
 }
 
 bool playSoundBuffer(SoundBuffer buffer, bool looping)

@@ -217,8 +217,9 @@ const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
     const RowFormat& format = chunks.format;
     const size_t stride = format.rowBytes + 1;  // the filter byte first
     const size_t filteredSize = stride * chunks.height;
-    // The rows after a row of zeros, which stands above the first.
-    uint8_t* const rows = inflated.hold(format.rowBytes + filteredSize);
+    // The rows after a row of zeros, which stands above the first, and a
+    // byte the row filters may read after the last.
+    uint8_t* const rows = inflated.hold(format.rowBytes + filteredSize + 1);
     std::memset(rows, 0, format.rowBytes);
     const Span stream = imageDataStream(chunks);
     const InflateResult result =
