@@ -19,16 +19,22 @@
 
 namespace {
 
+// The script of --input (headless) or of --resume (the window's first ticks).
 bool openInput(Runner& runner)
 {
-    const std::string& path = runner.options.inputPath;
+    const platform::RunOptions& options = runner.options;
+    if (!options.resumePath.empty() && (options.headless || !options.inputPath.empty())) {
+        fail(runner, ExitUsage, "--resume is for the window; a headless run replays a script with --input");
+        return false;
+    }
+    const std::string& path = options.resumePath.empty() ? options.inputPath : options.resumePath;
     if (path.empty())
         return true;
-    if (!runner.options.headless) {
+    if (!options.headless && options.resumePath.empty()) {
         fail(runner, ExitUsage, "--input needs --headless (the window reads the real keyboard and mouse)");
         return false;
     }
-    if (path == "-") {
+    if (path == "-" && options.resumePath.empty()) {
         runner.feed.stream = stdin;
         return true;
     }

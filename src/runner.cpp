@@ -25,6 +25,12 @@ namespace {
 // Beyond this many the ticks, not the hashes, hold a replay back.
 constexpr unsigned MaxFrameHashers = 8;
 
+// With --resume, the window's ticks replay the script until it ends.
+bool replayingScript(const Runner& runner)
+{
+    return !runner.options.resumePath.empty() && runner.ticksRun < runner.feed.script.tickCount;
+}
+
 bool finished(const Runner& runner)
 {
     return runner.exitStatus == ExitUsage || (runner.options.hasTicks && runner.ticksRun >= runner.options.ticks);
@@ -136,7 +142,7 @@ bool stepTick(Runner& runner)
 {
     if (finished(runner))
         return false;
-    if (runner.options.headless && !holdScriptedInput(runner))
+    if ((runner.options.headless || replayingScript(runner)) && !holdScriptedInput(runner))
         return false;
     soundRequestLog.clear();
     const int32_t presentsBefore = gfxDevice.presentCount;
@@ -146,6 +152,7 @@ bool stepTick(Runner& runner)
     if (runner.options.timedemo)
         endTimedTick(runner.timing);
     ++runner.ticksRun;
+    platform::windowReplaying = replayingScript(runner);
     if (!runner.options.recordPath.empty())
         platform::headless::recordTick(runner.recording, platform::lastPolledInput);
     writeOutputsOfTick(runner, gfxDevice.presentCount - presentsBefore);
@@ -155,6 +162,7 @@ bool stepTick(Runner& runner)
 bool startRun(Runner& runner)
 {
     const bool windowed = !runner.options.headless;
+    platform::windowReplaying = replayingScript(runner);
     if (windowed && !platform::openWindow(runner.options.window)) {
         runner.exitStatus = ExitFailure;
         return false;

@@ -52,8 +52,9 @@ void fail(Runner& runner, int status, const std::string& message);
 // sound. False, with the reason shown and exitStatus set, when one fails.
 bool startRun(Runner& runner);
 
-// One tick of the run: the tick's input (the script's line headless, the
-// window's own keyboard and mouse otherwise), frameTick, then the tick's
+// One tick of the run: the tick's input (the script's line headless and
+// while the window replays --resume's script, the window's own keyboard and
+// mouse otherwise), frameTick, then the tick's
 // outputs (the --state line, the --screenshot due, the --record line, the
 // --timedemo times). False once the run is over: --ticks reached or the
 // input script failed (then no tick runs). The driver then stops stepping

@@ -20,6 +20,11 @@ struct PolledInput {
 };
 extern PolledInput lastPolledInput;
 
+// Set while the window replays the script of --resume: its ticks run back to
+// back and read the input held by headless::holdInput, not the keyboard and
+// mouse.
+extern bool windowReplaying;
+
 // ---- Clock ----
 // Makes tickCount() return value from now on (--seed).
 void fixTickCount(uint32_t value);

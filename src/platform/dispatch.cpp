@@ -6,10 +6,13 @@ namespace platform {
 
 Backend activeBackend = Backend::Headless;
 PolledInput lastPolledInput;
+bool windowReplaying = false;
+
+static bool readsWindowInput() { return activeBackend == Backend::Window && !windowReplaying; }
 
 void readKeyboard(uint8_t keys[256])
 {
-    if (activeBackend == Backend::Window)
+    if (readsWindowInput())
         windowed::readKeyboard(keys);
     else
         headless::readKeyboard(keys);
@@ -19,7 +22,7 @@ void readKeyboard(uint8_t keys[256])
 
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
 {
-    if (activeBackend == Backend::Window)
+    if (readsWindowInput())
         windowed::readMouse(clientX, clientY, leftDown);
     else
         headless::readMouse(clientX, clientY, leftDown);

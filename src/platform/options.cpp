@@ -17,6 +17,7 @@ static const char* const helpText =
     "  --data DIR             the game data directory (holds pic/ and sound/)\n"
     "  --save DIR             the save directory (holds system/system.rec)\n"
     "  --record FILE          write the input of every tick as a replayable script\n"
+    "  --resume FILE          replay a recorded script as fast as it goes, then play on from where it ends\n"
     "  --help                 this text\n"
     "  --version              the program's version\n"
     "Tests and replays:\n"
@@ -92,6 +93,8 @@ static bool applyValue(std::string_view name, std::string_view value, RunOptions
         options.statePath = text;
     } else if (name == "--record") {
         options.recordPath = text;
+    } else if (name == "--resume") {
+        options.resumePath = text;
     } else if (name == "--data") {
         options.dataDir = text;
     } else {
@@ -103,8 +106,8 @@ static bool applyValue(std::string_view name, std::string_view value, RunOptions
 // The options that take no value, and those that take one.
 static const char* const flagNames[] = {"--help",       "--version",  "--headless", "--frame-hash",
                                         "--fullscreen", "--windowed", "--vsync",    "--timedemo"};
-static const char* const valueNames[] = {"--ticks", "--seed", "--input",  "--state", "--screenshot",
-                                         "--data",  "--save", "--record", "--scale", "--filter"};
+static const char* const valueNames[] = {"--ticks", "--seed",   "--input",  "--state", "--screenshot", "--data",
+                                         "--save",  "--record", "--resume", "--scale", "--filter"};
 
 std::vector<std::string> optionNames()
 {

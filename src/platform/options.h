@@ -25,6 +25,7 @@ struct RunOptions {
     std::string inputPath;   // "-": standard input, read line by line
     std::string statePath;   // "-": standard output
     std::string recordPath;
+    std::string resumePath;  // the window replays this script first, then plays on
     std::string dataDir;
     std::string saveDir;
     bool frameHash = false;

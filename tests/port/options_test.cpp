@@ -100,6 +100,8 @@ TEST(CommandLine, WrongOptionsAreNamedWithExitStatusTwo)
         {{"--scale", "huge"}, "--scale takes aspect, integer or stretch, not 'huge'"},
         {{"--filter", "cubic"}, "--filter takes nearest or linear, not 'cubic'"},
         {{"--data"}, "--data needs a value"},
+        {{"--headless", "--resume", "run.txt"}, "--resume is for the window"},
+        {{"--resume", "/nonexistent/run.txt"}, "/nonexistent/run.txt: cannot be read"},
     };
     for (const Case& c : cases) {
         const ScenarioRun run = runGloamhall(c.arguments);

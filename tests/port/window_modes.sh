@@ -1,20 +1,22 @@
 #!/bin/bash
 # The window's display modes under Xvfb with a window manager (openbox):
-# full screen by F11, back by Alt+Enter, a maximised window, and with
-# --scale integer a resized window at the picture's own size and a
-# maximised one at twice the size; a key tapped for less than a tick still
-# counts. In each the picture is shown (screenshots kept) and a click on the
-# menu icon, placed through the window's scaling, opens the options.
+# full screen by F11, from --fullscreen back by Alt+Enter, a maximised
+# window, and with --scale integer a resized window at the picture's own size
+# and a maximised one at twice the size; a key tapped for less than a tick
+# still counts. In each the picture is shown (screenshots kept) and a click on the
+# menu icon, placed through the window's scaling, opens the options. Each
+# game reaches free play by --resume of tests/support/to_free_play.txt.
 #
 #   tests/port/window_modes.sh PART BUILD_DIR DATA_DIR [GAME OPTION...]
 #
 # PART is one of the runs, each a game of its own on a display of its own, so
-# that they can run side by side: fullscreen (the window, full screen and
-# back), maximised, integer-resized, integer-maximised; all runs them in turn.
+# that they can run side by side: fullscreen (F11 in the window), windowed
+# (Alt+Enter from full screen), maximised, integer-resized, integer-maximised;
+# all runs them in turn.
 # The game options go to every run (e.g. --vsync, --filter linear).
 # Needs xvfb, openbox, xdotool and imagemagick.
 set -u
-part=${1:?part: fullscreen, maximised, integer-resized, integer-maximised or all}
+part=${1:?part: fullscreen, windowed, maximised, integer-resized, integer-maximised or all}
 build=${2:?build folder}
 data=${3:?data folder}
 shift 3
@@ -59,12 +61,13 @@ check_icon() {
     step=$1
     sleep 0.5
     read -r _ _ width height < <(picture_to_window 0 0)
-    import -window root "$work/$step.png"
+    import -window root -quality 10 "$work/$step.png"  # zlib's fastest level
     click_picture 920 37
     wait_for '"menuPage":3}' 3
     wait_for '"screenAlpha":135,' 3
-    import -window root "$work/$step-options.png"
-    tap Escape
+    import -window root -quality 10 "$work/$step-options.png"
+    # A tap far shorter than a tick still counts once: the options close.
+    xdotool key --window "$window" Escape
     wait_for '"menuOpen":0,' 3
     echo "window modes: $step (${width}x$height): the icon opened the options"
 }
@@ -75,25 +78,27 @@ maximise() {  # a double click on the title bar, just above the client area
     xdotool mousemove $((x + 300)) $((y - 8)) click --repeat 2 --delay 80 1
     sleep 1
 }
+# The game replays the opening and plays on from free play: the first state
+# line after the script's is the window's own.
+opening=$(dirname "$0")/../support/to_free_play.txt
+first_own_tick=$(($(awk '!/^#/ { ticks += $1 } END { print ticks }' "$opening") + 1))
 start_game() {
     scale=$1
     shift
     states=$work/$run.jsonl
     step="$run: start"
-    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" >"$work/$run.log" 2>&1 &
+    "$build/gloamhall" "$@" --scale "$scale" --data "$data" --save "$work/save" --state "$states" \
+        --resume "$opening" >"$work/$run.log" 2>&1 &
     game_pid=$!
-    wait_for '"titlePhase":1,' 30
+    for _ in $(seq 300); do
+        grep -q "^{\"tick\":$first_own_tick," "$states" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep "^{\"tick\":$first_own_tick," "$states" 2>/dev/null | grep -q '"dialogueActive":0,' ||
+        fail "$step: no free play at tick $first_own_tick"
     window=$(xdotool search --sync --name "Gloamhall-Demo" | head -1)
     [ -n "$window" ] || fail "no window"
     xdotool windowactivate --sync "$window"
-    # A tap far shorter than a tick still counts once: the title starts.
-    xdotool key --window "$window" Return
-    wait_for '"currentScene":2,' 5
-    for _ in $(seq 80); do  # the opening, one click per line
-        state | grep -q '"dialogueActive":0,' && break
-        click_picture 400 300; sleep 0.4
-    done
-    wait_for '"dialogueActive":0,' 2
 }
 stop_game() { kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""; }
 
@@ -103,13 +108,20 @@ run_part() {
     case $run in
     fullscreen)
         start_game aspect "$@"
-        check_icon window
         tap F11
-        check_icon fullscreen
+        check_icon fullscreen ;;
+    windowed)
+        start_game aspect --fullscreen "$@"
+        for _ in $(seq 30); do
+            read -r _ _ width _ < <(picture_to_window 0 0)
+            [ "$width" = 1920 ] && break
+            sleep 0.1
+        done
+        [ "$width" = 1920 ] || fail "$run: --fullscreen gave a window $width wide"
         confirms=$(grep -c '"confirmPressed":1' "$states")
         xdotool keydown --window "$window" alt keydown Return; sleep 0.06; xdotool keyup Return keyup alt; sleep 0.3
         [ "$(grep -c '"confirmPressed":1' "$states")" = "$confirms" ] || fail "the Enter of Alt+Enter reached the game"
-        check_icon windowed-again ;;
+        check_icon windowed ;;
     maximised)
         start_game aspect "$@"
         maximise
@@ -128,7 +140,7 @@ run_part() {
 }
 
 if [ "$part" = all ]; then
-    for each in fullscreen maximised integer-resized integer-maximised; do run_part "$each" "$@"; done
+    for each in fullscreen windowed maximised integer-resized integer-maximised; do run_part "$each" "$@"; done
 else
     run_part "$part" "$@"
 fi

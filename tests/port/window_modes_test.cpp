@@ -1,5 +1,5 @@
 // The display modes in a real window (tests/port/window_modes.sh under Xvfb
-// and openbox): full screen by F11 and back by Alt+Enter, maximised, and
+// and openbox): full screen by F11, back from it by Alt+Enter, maximised, and
 // integer-scaled; the menu icon, clicked through the scaling, opens the
 // options in each.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST_P(WindowModes, ShowsThePictureAndTheMenuIconOpensTheOptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, WindowModes,
-                         ::testing::Values("fullscreen", "maximised", "integer-resized", "integer-maximised"),
+                         ::testing::Values("fullscreen", "windowed", "maximised", "integer-resized", "integer-maximised"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

@@ -11,17 +11,28 @@
 display_pids=()
 
 start_display() {
-    local number=$((200 + RANDOM % 500))
-    while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-    export DISPLAY=:$number SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
-    Xvfb "$DISPLAY" -screen 0 "$1x24" >"$work/xvfb.log" 2>&1 &
+    # The server picks a free display itself and writes its number once it
+    # takes connections.
+    Xvfb -displayfd 3 -screen 0 "$1x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     display_pids+=($!)
-    sleep 1
+    await_display "grep -q '^[0-9]' '$work/display'"
+    export DISPLAY=:$(head -n 1 "$work/display") SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
     if [ "${2:-}" = wm ]; then
-        openbox >"$work/openbox.log" 2>&1 &
+        # A window mapped before openbox runs its loop can wait for ever to be
+        # shown: the game starts once openbox has run its start-up command.
+        openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
         display_pids+=($!)
-        sleep 1
+        await_display "[ -e '$work/openbox-ready' ]"
     fi
+}
+
+# Polls until the command (a shell line) succeeds: the server or its window
+# manager answers. At most 10 s; a later step then names what is missing.
+await_display() {
+    for _ in $(seq 200); do
+        eval "$1" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
 }
 
 stop_display() {

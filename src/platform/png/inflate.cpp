@@ -99,9 +99,12 @@ bool buildTable(const uint8_t* lengths, unsigned count, unsigned mainBits, uint3
         if (lengths[symbol] != 0)
             sorted[offsets[lengths[symbol]]++] = uint16_t(symbol);
 
+    // A complete code fills every entry; only an incomplete one leaves
+    // some, which must then be refused when read.
     const size_t mainSize = size_t{1} << mainBits;
-    for (size_t i = 0; i < mainSize; ++i)
-        table[i] = InvalidFlag;
+    if (unused > 0)
+        for (size_t i = 0; i < mainSize; ++i)
+            table[i] = InvalidFlag;
     size_t used = mainSize;
     unsigned openPrefix = ~0u, subBits = 0;
     size_t subStart = 0;
@@ -136,8 +139,6 @@ bool buildTable(const uint8_t* lengths, unsigned count, unsigned mainBits, uint3
             used += size_t{1} << subBits;
             if (used > capacity)
                 return false;
-            for (size_t at = subStart; at < used; ++at)
-                table[at] = InvalidFlag;
             table[prefix] = uint32_t(subStart) << 16 | SubtableFlag | subBits << 8 | mainBits;
             openPrefix = prefix;
         }
@@ -256,35 +257,40 @@ const char* const BadLengths = "bad Huffman code lengths in the image data";
 const char* const FarCopy = "a copy in the image data reaches before its start";
 
 // Room for a few literals or a longest match copied by whole words.
-constexpr ptrdiff_t FastRoom = 258 + 16;
+constexpr ptrdiff_t FastRoom = 258 + 32;
 
-// Copies length bytes from distance back by 16- or 8-byte words, which may
-// write up to 15 bytes past the copy. Closer than 8 bytes, each word
-// repeats the distance's bytes and moves on by the distance.
+void copy16(uint8_t* to, const uint8_t* from)
+{
+    const uint64_t low = load64(from), high = load64(from + 8);
+    store64(to, low);
+    store64(to + 8, high);
+}
+
+// Copies length bytes from distance back by words, which may write up to
+// 31 bytes past the copy. The first 32 bytes go without a test, since most
+// copies are no longer: a loop's exit would be mispredicted on each. Closer
+// than 8 bytes, each word repeats the distance's bytes and moves on by the
+// distance.
 inline void copyMatchByWords(uint8_t* at, size_t distance, size_t length)
 {
     const uint8_t* from = at - distance;
     uint8_t* const stop = at + length;
     if (distance >= 16) {
-        do {
-            const uint64_t low = load64(from), high = load64(from + 8);
-            store64(at, low);
-            store64(at + 8, high);
-            at += 16;
-            from += 16;
-        } while (at < stop);
+        copy16(at, from);
+        copy16(at + 16, from + 16);
+        for (at += 32, from += 32; at < stop; at += 16, from += 16)
+            copy16(at, from);
     } else if (distance >= 8) {
-        do {
+        for (int i = 0; i < 4; ++i)
+            store64(at + 8 * i, load64(from + 8 * i));
+        for (at += 32, from += 32; at < stop; at += 8, from += 8)
             store64(at, load64(from));
-            at += 8;
-            from += 8;
-        } while (at < stop);
     } else if (distance == 1) {
         const uint64_t run = 0x0101010101010101u * *from;
-        do {
+        for (int i = 0; i < 4; ++i)
+            store64(at + 8 * i, run);
+        for (at += 32; at < stop; at += 8)
             store64(at, run);
-            at += 8;
-        } while (at < stop);
     } else {
         do {
             store64(at, load64(from));

@@ -7,47 +7,107 @@ namespace platform::png {
 
 namespace {
 
-// The stride is a template argument, so each pixel's bytes unroll into
-// independent chains the processor runs side by side, the pixel to the
-// left held in registers.
-template <unsigned Stride>
-void undoSub(uint8_t* row, size_t size)
+// Pixels of 3 or 4 bytes, a channel to a 16-bit lane (the compiler's vector
+// types: SSE2 here, WebAssembly's SIMD in the browser), so each pixel is a
+// handful of vector steps instead of a few dozen scalar ones. Four bytes
+// are read at a time, with 3-byte pixels the next pixel's first or the
+// byte after the row; only the pixel's own are written.
+using PixelLanes = int16_t __attribute__((vector_size(8)));
+using PixelBytes = uint8_t __attribute__((vector_size(4)));
+
+PixelLanes loadPixel(const uint8_t* at)
 {
-    uint8_t left[Stride] = {};
-    for (size_t i = 0; i < size; i += Stride)
-        for (unsigned k = 0; k < Stride; ++k)
-            row[i + k] = left[k] = uint8_t(row[i + k] + left[k]);
+    PixelBytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return __builtin_convertvector(bytes, PixelLanes);
 }
 
 template <unsigned Stride>
-void undoAverage(uint8_t* row, const uint8_t* prior, size_t size)
+void storePixel(uint8_t* at, PixelLanes lanes)
 {
-    uint8_t left[Stride] = {};
-    for (size_t i = 0; i < size; i += Stride)
-        for (unsigned k = 0; k < Stride; ++k)
-            row[i + k] = left[k] = uint8_t(row[i + k] + ((unsigned{left[k]} + prior[i + k]) >> 1));
+    const PixelBytes bytes = __builtin_convertvector(lanes, PixelBytes);
+    std::memcpy(at, &bytes, Stride);
 }
 
-// The neighbour (left a, above b, above left c) nearest to a + b - c.
-inline int paeth(int a, int b, int c)
+// The same arithmetic on one channel (int) or on a pixel's lanes.
+int absolute(int v) { return std::abs(v); }
+
+PixelLanes absolute(PixelLanes v)
 {
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    const PixelLanes sign = v >> 15;
+    return (v ^ sign) - sign;
 }
 
-template <unsigned Stride>
-void undoPaeth(uint8_t* row, const uint8_t* prior, size_t size)
+int allOnesWhere(bool condition) { return -int(condition); }
+PixelLanes allOnesWhere(PixelLanes condition) { return condition; }
+
+// Selects by masks: the compiler turns plain selects into branches, which
+// a detailed picture mispredicts on every other pixel.
+template <class T>
+T either(T mask, T whereSet, T elsewhere)
 {
-    int left[Stride] = {}, aboveLeft[Stride] = {};
-    for (size_t i = 0; i < size; i += Stride)
-        for (unsigned k = 0; k < Stride; ++k) {
-            const int above = prior[i + k];
-            left[k] = uint8_t(row[i + k] + paeth(left[k], above, aboveLeft[k]));
-            row[i + k] = uint8_t(left[k]);
-            aboveLeft[k] = above;
+    return elsewhere ^ ((elsewhere ^ whereSet) & mask);
+}
+
+// The filters that look back along the row, predicting each byte from the
+// one to the left, the one above and the one above that. Sub and Average
+// are a step or two a byte, quicker byte by byte than through lanes.
+struct SubFilter {
+    static constexpr bool inLanes = false;
+    template <class T>
+    static T predict(T left, T, T)
+    {
+        return left;
+    }
+};
+
+struct AverageFilter {
+    static constexpr bool inLanes = false;
+    template <class T>
+    static T predict(T left, T above, T)
+    {
+        return (left + above) >> 1;
+    }
+};
+
+// The neighbour nearest to left + above - aboveLeft; on a tie left, then above.
+struct PaethFilter {
+    static constexpr bool inLanes = true;
+    template <class T>
+    static T predict(T left, T above, T aboveLeft)
+    {
+        const T pa = absolute(above - aboveLeft);
+        const T pb = absolute(left - aboveLeft);
+        const T pc = absolute(left + above - aboveLeft - aboveLeft);
+        const T aboveLeftNearer = allOnesWhere(pc < pb);
+        const T nearerAbove = either(aboveLeftNearer, aboveLeft, above);
+        const T distanceAbove = either(aboveLeftNearer, pc, pb);
+        return either(allOnesWhere(distanceAbove < pa), nearerAbove, left);
+    }
+};
+
+// Through lanes, or a byte at a time with the stride a template argument,
+// so each pixel's bytes unroll into independent chains held in registers.
+template <unsigned Stride, class Filter>
+void undoAlongRow(uint8_t* row, const uint8_t* prior, size_t size)
+{
+    if constexpr ((Stride == 3 || Stride == 4) && Filter::inLanes) {
+        PixelLanes left{}, aboveLeft{};
+        for (size_t i = 0; i < size; i += Stride) {
+            const PixelLanes above = loadPixel(prior + i);
+            left = (loadPixel(row + i) + Filter::predict(left, above, aboveLeft)) & 0xFF;
+            storePixel<Stride>(row + i, left);
+            aboveLeft = above;
         }
+    } else {
+        uint8_t left[Stride] = {}, aboveLeft[Stride] = {};
+        for (size_t i = 0; i < size; i += Stride)
+            for (unsigned k = 0; k < Stride; ++k) {
+                const uint8_t above = prior[i + k];
+                row[i + k] = left[k] = uint8_t(row[i + k] + Filter::template predict<int>(left[k], above, aboveLeft[k]));
+                aboveLeft[k] = above;
+            }
+    }
 }
 
 template <unsigned Stride>
@@ -57,17 +117,17 @@ bool undoFilter(unsigned filter, uint8_t* row, const uint8_t* prior, size_t size
     case 0:
         return true;
     case 1:
-        undoSub<Stride>(row, size);
+        undoAlongRow<Stride, SubFilter>(row, prior, size);
         return true;
     case 2:
         for (size_t i = 0; i < size; ++i)
             row[i] = uint8_t(row[i] + prior[i]);
         return true;
     case 3:
-        undoAverage<Stride>(row, prior, size);
+        undoAlongRow<Stride, AverageFilter>(row, prior, size);
         return true;
     case 4:
-        undoPaeth<Stride>(row, prior, size);
+        undoAlongRow<Stride, PaethFilter>(row, prior, size);
         return true;
     default:
         return false;

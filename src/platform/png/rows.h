@@ -20,7 +20,8 @@ struct RowFormat {
 
 // Undoes filter (0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth) on row against
 // prior, the row above undone (all zeros above the first). False for
-// another filter type.
+// another filter type. With 3-byte pixels it reads the byte after each of
+// the two rows, which must be inside the caller's buffer.
 bool unfilterRow(unsigned filter, uint8_t* row, const uint8_t* prior, size_t rowBytes, unsigned stride);
 
 // Writes width ARGB texels from an undone row.

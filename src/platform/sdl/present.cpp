@@ -131,9 +131,11 @@ void presentFrame(const uint32_t* argb, int width, int height)
 {
     if (windowRecord.window == nullptr || width != BackBufferWidth || height != BackBufferHeight)
         return;
-    // Nobody sees a minimised or hidden window: the frame is only kept, to be
-    // shown when the window shows again.
-    if ((SDL_GetWindowFlags(windowRecord.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+    // Nobody sees a minimised or hidden window, nor the frames of a replay
+    // flying by: the frame is only kept, to be shown when the window shows
+    // again or the replay ends.
+    if (windowReplaying ||
+        (SDL_GetWindowFlags(windowRecord.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
         needsShowing(argb);
         windowRecord.repaint = true;
         return;

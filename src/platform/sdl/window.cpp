@@ -250,7 +250,7 @@ void runWindowed(const TickStep& step)
         showAgainIfDisturbed();
         if (!runGoesOn)
             break;
-        due = nextTickDue(due, std::chrono::steady_clock::now());
+        due = windowReplaying ? std::chrono::steady_clock::now() : nextTickDue(due, std::chrono::steady_clock::now());
     }
     rememberClosingWindowSize();
     closeWindow();

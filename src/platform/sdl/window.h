@@ -16,7 +16,7 @@ using WindowOptions = PortConfig;
 bool openWindow(const WindowOptions& options);
 
 // The window's driver: calls step() every TickPeriod in the open window,
-// asleep in between, until the window is closed or the step ends the run;
+// asleep in between (back to back while windowReplaying), until the window is closed or the step ends the run;
 // then closes the window.
 void runWindowed(const TickStep& step);
 
