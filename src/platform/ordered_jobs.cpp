@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace platform {
 
 OrderedJobs::OrderedJobs(unsigned helpers)
@@ -86,7 +90,13 @@ void OrderedJobs::helpOut()
 
 unsigned spareProcessors(unsigned limit)
 {
-    const unsigned processors = std::thread::hardware_concurrency();
+    unsigned processors = std::thread::hardware_concurrency();
+#ifdef __linux__
+    // Those the process may run on (taskset, a container's share), not all.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
     return std::min(limit, processors > 1 ? processors - 1 : 0u);
 }
 

@@ -4,17 +4,17 @@
 # of its own on a display of its own so that they run side by side:
 #
 #   opening    start, the title (F3 shows its figures over the picture; the
-#              frame hashes stay the replay's), a new game, a few lines of
-#              the opening by clicks
+#              frame hashes stay the replay's), another window taking the
+#              focus (no tick may run until it is given back), a new game, a
+#              few lines of the opening by clicks
 #   freeplay   --resume of tests/support/to_free_play.txt to free play, a
-#              walk, another window taking the focus (no tick may run until
-#              it is given back), the menu by J (given to Escape in
-#              gloamhall.ini), and the window's size remembered
+#              walk, the menu by J (given to Escape in gloamhall.ini)
 #
 # Each step leaves a screenshot that must not be black; each part quits by
-# closing the window, with exit status 0. The run is recorded with --record,
-# and the recording replayed headless must give the window's state lines
-# tick for tick (in freeplay also those of the ticks --resume replayed).
+# closing the window, with exit status 0 and the window's size remembered.
+# The run is recorded with --record, and the recording replayed headless
+# must give the window's state lines tick for tick (in freeplay also those
+# of the ticks --resume replayed).
 #
 #   tests/e2e/window_e2e.sh PART GLOAMHALL DATA_DIR
 #
@@ -66,6 +66,25 @@ start_game() {
     xdotool windowactivate --sync "$window"
 }
 
+# Another window takes the focus: no tick runs until the game has it back.
+focus_elsewhere() {
+    xmessage -geometry 200x80+0+0 elsewhere >/dev/null 2>&1 &
+    pids+=($!)
+    other=$(xdotool search --sync --name '^xmessage$' | head -n 1)
+    xdotool windowactivate --sync "$other"
+    sleep 0.3
+    paused=$(wc -l <"$work/window.jsonl")
+    sleep 1
+    [ "$(wc -l <"$work/window.jsonl")" -eq "$paused" ] || die "ticks ran while the window had no focus"
+    xdotool windowactivate --sync "$window"
+    for _ in $(seq 30); do
+        [ "$(wc -l <"$work/window.jsonl")" -gt $((paused + 5)) ] && break
+        sleep 0.1
+    done
+    [ "$(wc -l <"$work/window.jsonl")" -gt $((paused + 5)) ] || die "no tick after the focus came back"
+    echo "focus: no tick for 1 s without the focus, then on from tick $paused"
+}
+
 opening() {
     start_game
     await '"titlePhase":1,' 10
@@ -82,6 +101,7 @@ opening() {
     done
     awk -v m="$lit" 'BEGIN { exit !(m > 0.05) }' || die "no overlay figures in the corner (lit $lit)"
     echo "overlay: $lit of the corner lit"
+    focus_elsewhere
     press Return
     await '"mapPhase":1,' 10
     shot 2-new-game
@@ -104,27 +124,9 @@ free_play() {
         sleep 0.1
     done
     sed -n "${replayed}p" "$work/window.jsonl" | grep -q '"dialogueActive":0,' || die "no free play after the resumed script"
-    xdotool keydown Right sleep 1.5 keyup Right
+    xdotool keydown Right sleep 0.8 keyup Right
     await '"player":{"body":{"x":[1-9][0-9][0-9]' 2
     shot 4-walk
-
-    # Another window takes the focus: no tick runs until the game has it back.
-    xmessage -geometry 200x80+0+0 elsewhere >/dev/null 2>&1 &
-    pids+=($!)
-    other=$(xdotool search --sync --name '^xmessage$' | head -n 1)
-    xdotool windowactivate --sync "$other"
-    sleep 0.3
-    paused=$(wc -l <"$work/window.jsonl")
-    sleep 1
-    [ "$(wc -l <"$work/window.jsonl")" -eq "$paused" ] || die "ticks ran while the window had no focus"
-    xdotool windowactivate --sync "$window"
-    for _ in $(seq 30); do
-        [ "$(wc -l <"$work/window.jsonl")" -gt $((paused + 5)) ] && break
-        sleep 0.1
-    done
-    [ "$(wc -l <"$work/window.jsonl")" -gt $((paused + 5)) ] || die "no tick after the focus came back"
-    echo "focus: no tick for 1 s without the focus, then on from tick $paused"
-
     press j
     await '"screenAlpha":135,' 3
     shot 5-menu

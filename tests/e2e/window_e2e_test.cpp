@@ -1,7 +1,7 @@
 // The real-window run under Xvfb and xdotool (tests/e2e/window_e2e.sh) in two
-// parts side by side: the title, its overlay, a new game and the opening by
-// clicks; then free play by --resume, a walk, a pause while another window
-// has the focus, the menu by a key bound in gloamhall.ini. Each: screenshots
+// parts side by side: the title, its overlay, a pause while another window
+// has the focus, a new game and the opening by clicks; then free play by
+// --resume, a walk, the menu by a key bound in gloamhall.ini. Each: screenshots
 // that are not black, closing the window, exit status 0, and the recording
 // of the run replayed headless tick for tick.
 #include <gtest/gtest.h>

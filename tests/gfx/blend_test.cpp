@@ -81,21 +81,27 @@ TEST_F(VectorBlend, RowsMatchTheScalarReferenceForEveryVertexAlpha)
             }
 }
 
-// The opaque copy at every start within a cache line and every length past
-// it, leaving the pixels around the row alone.
+// The opaque copy at every start of source and destination within a cache
+// line and every length to well past it, leaving the pixels around the row
+// alone.
+// The source ends where the row does, so that the sanitizer build catches a
+// read past it.
 TEST_F(VectorBlend, CopiedRowsAreTheSourceAndNothingElse)
 {
     std::mt19937 random(3);
-    const std::vector<uint32_t> source = randomPixels(300, random, true);
     const std::vector<uint32_t> target = randomPixels(320, random, false);
     for (BlendPath path : vectorPaths())
-        for (int start = 0; start < 16; ++start)
-            for (int count = 0; count <= 280; ++count) {
-                std::vector<uint32_t> expected = target, copied = target;
-                std::copy(source.begin(), source.begin() + count, expected.begin() + start);
-                blendPath = path;
-                copyRow(copied.data() + start, source.data(), count);
-                ASSERT_EQ(copied, expected) << pathName(path) << " from " << start << ", " << count << " pixels";
+        for (int from = 0; from < 16; ++from)
+            for (int count = 1; count <= 280; ++count) {
+                const std::vector<uint32_t> source = randomPixels(size_t(from + count), random, true);
+                for (int start = 0; start < 16; ++start) {
+                    std::vector<uint32_t> expected = target, copied = target;
+                    std::copy(source.begin() + from, source.end(), expected.begin() + start);
+                    blendPath = path;
+                    copyRow(copied.data() + start, source.data() + from, count);
+                    ASSERT_EQ(copied, expected) << pathName(path) << " from " << from << " to " << start << ", "
+                                                << count << " pixels";
+                }
             }
 }
 

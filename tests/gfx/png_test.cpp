@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/png/checksums.h"
 #include "platform/png/inflate.h"
 #include "support/png_fixture.h"
 
@@ -101,6 +102,18 @@ TEST(Inflate, EveryKindOfBlockInflatesToItsData)
         EXPECT_NE(std::string(cramped.error).find("longer than"), std::string::npos) << c.name;
         EXPECT_EQ(tight.back(), 0) << c.name;
     }
+}
+
+TEST(Checksums, CrcMatchesZlibAtEveryLengthAndAlignment)
+{
+    const std::vector<uint8_t> bytes = randomBytes(4096 + 16, 21);
+    for (size_t offset = 0; offset < 16; offset += 5)
+        for (size_t size = 0; size <= 4096; size += size < 300 ? 1 : 257) {
+            const uint8_t* at = bytes.data() + offset;
+            const uint32_t expected = uint32_t(crc32(0x12345678u, at, uInt(size)));
+            ASSERT_EQ(platform::png::crc32(0x12345678u, at, size), expected) << offset << " + " << size;
+            ASSERT_EQ(platform::png::crc32ByTables(0x12345678u, at, size), expected) << offset << " + " << size;
+        }
 }
 
 // Bits of a hand-made deflate stream, first bit lowest.

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform::png {
 
 namespace {
@@ -46,11 +50,9 @@ constexpr uint32_t AdlerModulus = 65521;
 constexpr size_t Lanes = 32;
 constexpr size_t BlocksPerRound = 2048;
 
-}  // namespace
-
-uint32_t crc32(uint32_t crc, const uint8_t* bytes, size_t size)
+// The CRC register before its final inversion, continued over the bytes.
+uint32_t crcByTables(uint32_t crc, const uint8_t* bytes, size_t size)
 {
-    crc = ~crc;
     for (; size >= CrcSlices; size -= CrcSlices, bytes += CrcSlices) {
         const uint64_t low = load64(bytes) ^ crc, high = load64(bytes + 8);
         uint32_t folded = 0;
@@ -60,7 +62,62 @@ uint32_t crc32(uint32_t crc, const uint8_t* bytes, size_t size)
     }
     for (; size > 0; --size, ++bytes)
         crc = (crc >> 8) ^ crcTables[0][(crc ^ *bytes) & 0xFF];
-    return ~crc;
+    return crc;
+}
+
+#if defined(__x86_64__)
+// Carry-less multiplication folds 16-byte blocks four at a time: a block
+// times x^(n + 32) modulo the polynomial (the constants below, bit-reversed
+// as the CRC is) is worth the same as the block n bits further on, so each
+// step folds the running blocks onto the next ones. The 16 bytes left have
+// the CRC of all before them; the tables finish those and the tail.
+__attribute__((target("pclmul"))) __m128i foldOnto(__m128i running, __m128i constants, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(running, constants, 0x00),
+                                       _mm_clmulepi64_si128(running, constants, 0x11)),
+                         next);
+}
+
+__attribute__((target("pclmul"))) __m128i loadBlock(const uint8_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// At least 64 bytes.
+__attribute__((target("pclmul"))) uint32_t crcByFolding(uint32_t crc, const uint8_t* bytes, size_t size)
+{
+    const __m128i byFour = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);  // x^(512 - 32), x^(512 + 32)
+    const __m128i byOne = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);   // x^(128 - 32), x^(128 + 32)
+    __m128i blocks[4];
+    for (int i = 0; i < 4; ++i)
+        blocks[i] = loadBlock(bytes + 16 * i);
+    blocks[0] = _mm_xor_si128(blocks[0], _mm_cvtsi32_si128(int(crc)));
+    for (bytes += 64, size -= 64; size >= 64; bytes += 64, size -= 64)
+        for (int i = 0; i < 4; ++i)
+            blocks[i] = foldOnto(blocks[i], byFour, loadBlock(bytes + 16 * i));
+    __m128i running = blocks[0];
+    for (int i = 1; i < 4; ++i)
+        running = foldOnto(running, byOne, blocks[i]);
+    for (; size >= 16; bytes += 16, size -= 16)
+        running = foldOnto(running, byOne, loadBlock(bytes));
+    uint8_t last[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), running);
+    return crcByTables(crcByTables(0, last, sizeof last), bytes, size);
+}
+#endif
+
+}  // namespace
+
+uint32_t crc32ByTables(uint32_t crc, const uint8_t* bytes, size_t size) { return ~crcByTables(~crc, bytes, size); }
+
+uint32_t crc32(uint32_t crc, const uint8_t* bytes, size_t size)
+{
+#if defined(__x86_64__)
+    static const bool folds = __builtin_cpu_supports("pclmul");
+    if (folds && size >= 64)
+        return ~crcByFolding(~crc, bytes, size);
+#endif
+    return crc32ByTables(crc, bytes, size);
 }
 
 uint32_t adler32(uint32_t adler, const uint8_t* bytes, size_t size)

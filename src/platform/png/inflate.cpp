@@ -99,9 +99,12 @@ bool buildTable(const uint8_t* lengths, unsigned count, unsigned mainBits, uint3
         if (lengths[symbol] != 0)
             sorted[offsets[lengths[symbol]]++] = uint16_t(symbol);
 
+    // A complete code fills every entry; only an incomplete one leaves
+    // some, which must then be refused when read.
     const size_t mainSize = size_t{1} << mainBits;
-    for (size_t i = 0; i < mainSize; ++i)
-        table[i] = InvalidFlag;
+    if (unused > 0)
+        for (size_t i = 0; i < mainSize; ++i)
+            table[i] = InvalidFlag;
     size_t used = mainSize;
     unsigned openPrefix = ~0u, subBits = 0;
     size_t subStart = 0;
@@ -136,8 +139,6 @@ bool buildTable(const uint8_t* lengths, unsigned count, unsigned mainBits, uint3
             used += size_t{1} << subBits;
             if (used > capacity)
                 return false;
-            for (size_t at = subStart; at < used; ++at)
-                table[at] = InvalidFlag;
             table[prefix] = uint32_t(subStart) << 16 | SubtableFlag | subBits << 8 | mainBits;
             openPrefix = prefix;
         }

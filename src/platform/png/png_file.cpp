@@ -36,33 +36,6 @@ struct Chunks {
     Checksums checksums = Checksums::Checked;
 };
 
-// A growing buffer that lives on with its thread, so a pack's pictures
-// reuse memory whose pages are already in. A very large one is let go.
-struct Scratch {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t capacity = 0;
-
-    uint8_t* hold(size_t size)
-    {
-        if (size > capacity) {
-            bytes.reset();
-            bytes.reset(new uint8_t[size]);
-            capacity = size;
-        }
-        return bytes.get();
-    }
-    void trim()
-    {
-        if (capacity > KeptBytes) {
-            bytes.reset();
-            capacity = 0;
-        }
-    }
-    static constexpr size_t KeptBytes = size_t{16} << 20;
-};
-
-thread_local Scratch inflated, gathered;
-
 // The bit depths each colour type allows, as a bit mask.
 unsigned depthsAllowed(unsigned colourType)
 {
@@ -192,18 +165,18 @@ const char* readChunks(const uint8_t* bytes, size_t size, Chunks& chunks)
 }
 
 // The image data's zlib stream in one piece: the chunk's own bytes when
-// there is one, else the chunks gathered into scratch.
-Span imageDataStream(const Chunks& chunks)
+// there is one, else the chunks gathered into joined.
+Span imageDataStream(const Chunks& chunks, std::unique_ptr<uint8_t[]>& joined)
 {
     if (chunks.imageData.size() == 1)
         return chunks.imageData[0];
-    uint8_t* const stream = gathered.hold(chunks.imageDataSize);
+    joined.reset(new uint8_t[chunks.imageDataSize]);
     size_t at = 0;
     for (const Span& span : chunks.imageData) {
-        std::memcpy(stream + at, span.bytes, span.size);
+        std::memcpy(joined.get() + at, span.bytes, span.size);
         at += span.size;
     }
-    return {stream, chunks.imageDataSize};
+    return {joined.get(), chunks.imageDataSize};
 }
 
 const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
@@ -218,10 +191,14 @@ const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
     const size_t stride = format.rowBytes + 1;  // the filter byte first
     const size_t filteredSize = stride * chunks.height;
     // The rows after a row of zeros, which stands above the first, and a
-    // byte the row filters may read after the last.
-    uint8_t* const rows = inflated.hold(format.rowBytes + filteredSize + 1);
+    // byte the row filters may read after the last. Fresh for each picture:
+    // the allocator hands a thread the same memory again, while buffers
+    // kept by each decode thread would only add to the peak.
+    const std::unique_ptr<uint8_t[]> inflated(new uint8_t[format.rowBytes + filteredSize + 1]);
+    uint8_t* const rows = inflated.get();
     std::memset(rows, 0, format.rowBytes);
-    const Span stream = imageDataStream(chunks);
+    std::unique_ptr<uint8_t[]> joined;
+    const Span stream = imageDataStream(chunks, joined);
     const InflateResult result =
         inflateZlib(stream.bytes, stream.size, rows + format.rowBytes, filteredSize, chunks.checksums);
     if (result.error != nullptr)
@@ -258,8 +235,6 @@ bool decodePng(const uint8_t* bytes, size_t size, DecodedImage& image, Checksums
     } catch (const std::bad_alloc&) {
         error = "out of memory";
     }
-    inflated.trim();
-    gathered.trim();
     if (error != nullptr) {
         image = DecodedImage{};
         image.refusal = error;
