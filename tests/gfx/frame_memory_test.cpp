@@ -129,6 +129,46 @@ TEST_F(FrameMemoryTest, ARepeatedFrameStillCountsAsPresented)
     EXPECT_EQ(gfxDevice.presentCount, before + 1);
 }
 
+// A picture over the whole buffer (titleBank slot 2, opaque) or a little less.
+void cover(int slot, float width, float height, int alpha = 255)
+{
+    setQuadRect(titleBank, 0, 0, width, height);
+    setQuadAlpha(titleBank, alpha);
+    drawQuad(titleBank, slot);
+    setQuadAlpha(titleBank, 255);
+}
+
+// A frame that departs from the last one is not cleared first when its first
+// draw covers every pixel with an opaque picture; with anything less the
+// clear's black must show through, and the last frame's pixels never.
+TEST_F(FrameMemoryTest, OnlyAnOpaquePictureOverEverythingStandsInForTheClear)
+{
+    std::vector<uint32_t> pattern(16);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = 0xFF000000u | uint32_t(i * 0x0B1D37u);
+    putTexture(titleBank, 2, 4, 4, pattern);
+    const Frame last = [] { cover(1, 960, 540); text(-1); };  // no black pixel left
+    const struct {
+        const char* name;
+        Frame next;
+    } cases[] = {
+        {"opaque over everything", [] { cover(2, 960, 540); quad(0, 100, 50, 200); }},
+        {"the last frame's first draw, then another", [] { cover(1, 960, 540); quad(0, 100, 50); }},
+        {"at alpha 254", [] { cover(2, 960, 540, 254); }},
+        {"one column short", [] { cover(2, 958, 540); }},
+        {"one row short", [] { cover(2, 960, 538); }},
+        {"a translucent picture", [] { cover(0, 960, 540); }},
+        {"text first", [] { text(-1); cover(2, 960, 540); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> expected = fullDraw(c.next);
+        fullDraw(last);
+        run(c.next);
+        EXPECT_EQ(gfxDevice.backBuffer, expected);
+    }
+}
+
 // A frame opened inside another (the loading frames inside the boot's tick)
 // starts anew: the outer frame's draws so far are cleared as ever.
 TEST_F(FrameMemoryTest, AFrameOpenedInsideAnotherStartsFromBlack)

@@ -23,13 +23,18 @@ void drawNow(const FrameDraw& draw)
         drawTextNow(draw.text.c_str(), static_cast<int32_t>(draw.text.size()), draw.rect, draw.format, draw.colour);
 }
 
-// The open frame departs from the last one: clear and draw what it has
-// drawn so far, from here on drawing as it goes.
-void catchUp()
+// The open frame departs from the last one (at departing, when a draw does):
+// clear and draw what it has drawn so far, from here on drawing as it goes.
+// A frame whose first draw covers the whole buffer opaquely needs no clear.
+void catchUp(const FrameDraw* departing)
 {
     frameMemory.repeating = false;
     frameMemory.holdsShown = false;
-    clearBackBuffer();
+    const FrameDraw* first = frameMemory.current.empty() ? departing : &frameMemory.current.front();
+    const bool coversAll =
+        first != nullptr && first->texture != nullptr && quadCoversBackBuffer(first->quad, *first->texture, first->mode);
+    if (!coversAll)
+        clearBackBuffer();
     for (const FrameDraw& draw : frameMemory.current)
         drawNow(draw);
 }
@@ -55,7 +60,7 @@ bool repeatsLastFrame(const FrameDraw& draw)
     const bool repeats =
         frameMemory.repeating && index < frameMemory.shown.size() && sameDraw(frameMemory.shown[index], draw);
     if (frameMemory.repeating && !repeats)
-        catchUp();
+        catchUp(&draw);
     frameMemory.current.push_back(draw);
     return repeats;
 }
@@ -64,7 +69,7 @@ bool finishFrameDraws()
 {
     const bool unchanged = frameMemory.repeating && frameMemory.current.size() == frameMemory.shown.size();
     if (frameMemory.repeating && !unchanged)
-        catchUp();  // fewer draws than the last frame
+        catchUp(nullptr);  // fewer draws than the last frame
     if (unchanged) {
         ++frameMemory.repeatedFrames;
     } else {
@@ -84,7 +89,7 @@ bool finishFrameDraws()
 void forgetLastFrame()
 {
     if (frameMemory.repeating)
-        catchUp();
+        catchUp(nullptr);
     frameMemory.shown.clear();
     frameMemory.current.clear();
     frameMemory.currentWhole = false;

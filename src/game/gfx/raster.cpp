@@ -191,29 +191,66 @@ void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture
         rasteriseQuadNow(quad, texture, mode);
 }
 
-void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
+namespace {
+
+// The pixels a quad covers and how its texels blend; draws is false when it
+// draws nothing at all.
+struct QuadLanding {
+    bool draws = false;
+    Span columns, rows;
+    bool white = false;  // the vertex colour is white (with any alpha)
+    uint32_t vertexAlpha = 0;
+    bool opaque = false;  // white over an opaque texture
+};
+
+QuadLanding landingOf(const std::array<QuadVertex, 4>& quad, const Texture& texture)
 {
-    const QuadVertex& topLeft = quad[0];
-    const float x0 = topLeft.x, x1 = quad[1].x, y0 = topLeft.y, y1 = quad[2].y;
+    QuadLanding landing;
+    const float x0 = quad[0].x, x1 = quad[1].x, y0 = quad[0].y, y1 = quad[2].y;
     // Exactly one side reversed turns the strip counter-clockwise: culled.
     if ((x1 < x0) != (y1 < y0) || x0 == x1 || y0 == y1)
-        return;
+        return landing;
     if (texture.width <= 0 || texture.height <= 0 ||
         texture.pixels.size() < size_t(texture.width) * size_t(texture.height))
-        return;
-    const uint32_t colour = topLeft.diffuse;
+        return landing;
+    const uint32_t colour = quad[0].diffuse;
     if ((colour >> 24) == 0)
-        return;
-    const Span columns = coveredSpan(x0, x1, BackBufferWidth);
-    const Span rows = coveredSpan(y0, y1, BackBufferHeight);
-    if (columns.first >= columns.end || rows.first >= rows.end)
-        return;
-
+        return landing;
+    landing.columns = coveredSpan(x0, x1, BackBufferWidth);
+    landing.rows = coveredSpan(y0, y1, BackBufferHeight);
+    if (landing.columns.first >= landing.columns.end || landing.rows.first >= landing.rows.end)
+        return landing;
     // The game's quads are white with one alpha: the texels blend straight from
     // the texture. Any other colour is modulated texel by texel first.
-    const bool white = (colour & 0x00FFFFFFu) == 0x00FFFFFFu;
-    const uint32_t vertexAlpha = white ? colour >> 24 : 255;
-    const bool opaque = white && texture.opaque;
+    landing.white = (colour & 0x00FFFFFFu) == 0x00FFFFFFu;
+    landing.vertexAlpha = landing.white ? colour >> 24 : 255;
+    landing.opaque = landing.white && texture.opaque;
+    landing.draws = true;
+    return landing;
+}
+
+}  // namespace
+
+bool quadCoversBackBuffer(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
+{
+    const QuadLanding landing = landingOf(quad, texture);
+    return landing.draws && landing.opaque && landing.vertexAlpha == 255 && mode == BlendMode::InvSrcAlpha &&
+           landing.columns.first == 0 && landing.columns.end == BackBufferWidth && landing.rows.first == 0 &&
+           landing.rows.end == BackBufferHeight;
+}
+
+void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
+{
+    const QuadLanding landing = landingOf(quad, texture);
+    if (!landing.draws)
+        return;
+    const QuadVertex& topLeft = quad[0];
+    const float x0 = topLeft.x, x1 = quad[1].x, y0 = topLeft.y, y1 = quad[2].y;
+    const uint32_t colour = topLeft.diffuse;
+    const Span columns = landing.columns, rows = landing.rows;
+    const bool white = landing.white;
+    const uint32_t vertexAlpha = landing.vertexAlpha;
+    const bool opaque = landing.opaque;
     if (white && texture.solid && mode == BlendMode::InvSrcAlpha) {
         drawSolid(texture.pixels.front(), columns, rows, vertexAlpha, opaque);
         return;

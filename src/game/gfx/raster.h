@@ -22,3 +22,7 @@ void clearBackBuffer();
 void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
 // Draws it into the back buffer at once.
 void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
+
+// The quad writes every pixel of the back buffer with its texture's own,
+// whatever was there: a clear before it is needless.
+bool quadCoversBackBuffer(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
