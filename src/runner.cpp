@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl/window.h"
+#include "settings/settings.h"
 #include "shell/scene.h"
 #include "shell/state_dump.h"
 
@@ -151,6 +152,7 @@ bool stepTick(Runner& runner)
     frameTick();
     if (runner.options.timedemo)
         endTimedTick(runner.timing);
+    reportSettingsWrites();
     ++runner.ticksRun;
     platform::windowReplaying = replayingScript(runner);
     if (!runner.options.recordPath.empty())
@@ -177,11 +179,15 @@ bool startRun(Runner& runner)
         runner.frameHashers = std::make_unique<platform::OrderedJobs>(platform::spareProcessors(MaxFrameHashers));
         runner.frameCopies.resize(linesThatMayWait(runner) + 2);
     }
+    platform::startSaveWriter();
     return true;
 }
 
 void finishRun(Runner& runner)
 {
+    // Nothing saved is lost, and a failed write is still warned of.
+    platform::stopSaveWriter();
+    reportSettingsWrites();
     if (runner.frameHashers != nullptr) {
         writeHashedStateLines(runner, 0);
         runner.frameHashers.reset();

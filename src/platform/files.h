@@ -41,4 +41,10 @@ size_t readFileInto(int fd, uint64_t offset, uint8_t* to, size_t count, int& err
 // Replaces the file at a real path atomically, as writeSaveFile does a save file.
 bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
 
+// The save writer's thread, which does writeSaveFileSoon's writes (none in
+// the browser build, whose writes stay on the caller's thread). Stopping
+// waits for every write asked for before; the outcomes stay to be taken.
+void startSaveWriter();
+void stopSaveWriter();
+
 }  // namespace platform

@@ -74,6 +74,23 @@ void closeFile(OpenFile& file);
 // when it could not be written; the old file is then untouched.
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, FileFailure* failure = nullptr);
 
+// Writes a save file as writeSaveFile does, on the save writer's thread
+// while it runs (see files.h), else at once. The bytes are copied; a write
+// of the same file that still waits writes these bytes instead.
+void writeSaveFileSoon(std::string_view gamePath, const uint8_t* data, size_t size);
+
+// How one write of writeSaveFileSoon ended.
+struct SaveWriteOutcome {
+    std::string gamePath;
+    std::string path;  // the real path written, for the message naming it
+    bool written = false;
+    FileFailure failure;  // when not written
+};
+
+// Takes the oldest outcome of a save file's writes not taken yet; false
+// when there is none.
+bool takeSaveWriteOutcome(std::string_view gamePath, SaveWriteOutcome& outcome);
+
 // The real path a game path stands for (for messages naming a file).
 std::string dataFilePath(std::string_view gamePath);
 std::string saveFilePath(std::string_view gamePath);

@@ -228,6 +228,25 @@ TEST_P(SettingsCrashKills, KilledWhileTheMusicSliderIsDraggedTheFileIsAlwaysOneT
 
 INSTANTIATE_TEST_SUITE_P(Parts, SettingsCrashKills, testing::Range(0, KillParts));
 
+// A run that ends on a tick of the drag, whose write is still under way
+// when the ticks stop, leaves the volume of that last tick saved.
+TEST(SettingsCrash, RunEndingWhileTheMusicIsDraggedKeepsTheLastVolume)
+{
+    const std::string dir = prepareRun();
+    const std::string script = dragScript(80, 1);
+    std::ofstream(dir + "/input.txt") << script;
+    uint64_t ticks = 0;
+    for (size_t line = 0; line < script.size(); line = script.find('\n', line) + 1)
+        ticks += std::stoul(script.substr(line));
+    // The last tick lets go of the button; the one before drags to 0.
+    const Child child = startGame(dir, dir + "/input.txt", ticks - 1, ChildLimits{});
+    ASSERT_GT(child.pid, 0);
+    std::string err;
+    ASSERT_EQ(waitFor(child, err), 0) << err;
+    EXPECT_EQ(expectWrittenSettings(dir + "/save/system/system.rec", 0), 0) << err;
+    fs::remove_all(dir);
+}
+
 // The old file stays as it was, the game plays its whole run, and standard
 // error holds one warning about the settings however many writes failed.
 void expectOneWarningAndTheOldFileKept(bool readOnlyFolder, rlim_t fileSizeLimit, const std::string& what)

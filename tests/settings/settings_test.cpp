@@ -7,6 +7,7 @@
 #include "audio/channels.h"
 #include "audio/sound_fixtures.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "settings/settings.h"
 #include "shell/records.h"
 
@@ -134,20 +135,34 @@ TEST_F(Settings, MissingOrOverlongFiles)
     EXPECT_EQ(std::vector<int>(audioSettings.volume, audioSettings.volume + 3), (std::vector<int>{11, 22, 80}));
 }
 
+// On the caller's thread and on the save writer's, where the warning comes
+// once the outcomes are taken after the writes.
 TEST_F(Settings, FailingWritesWarnOnceAndKeepTheGameGoing)
 {
-    // A file where the system folder should be: the folder cannot be made.
-    std::ofstream(folder.path / "blocked") << "x";
-    platform::setDirectoryOptions(folder.path.string(), (folder.path / "blocked").string());
-    testing::internal::CaptureStderr();
-    for (int write = 0; write < 5; ++write)
-        writeSettings();
-    std::string warnings = testing::internal::GetCapturedStderr();
-    const std::string message = "system.rec: the settings could not be saved";
-    EXPECT_NE(warnings.find(message), std::string::npos) << warnings;
-    EXPECT_EQ(warnings.find(message), warnings.rfind(message)) << warnings;
+    for (const bool writerThread : {false, true}) {
+        resetAllRecords();
+        // A file where the system folder should be: the folder cannot be made.
+        std::ofstream(folder.path / "blocked") << "x";
+        platform::setDirectoryOptions(folder.path.string(), (folder.path / "blocked").string());
+        if (writerThread)
+            platform::startSaveWriter();
+        testing::internal::CaptureStderr();
+        for (int write = 0; write < 5; ++write)
+            writeSettings();
+        platform::stopSaveWriter();
+        reportSettingsWrites();
+        std::string warnings = testing::internal::GetCapturedStderr();
+        const std::string message = "blocked/system/system.rec: the settings could not be saved";
+        EXPECT_NE(warnings.find(message), std::string::npos) << writerThread << warnings;
+        EXPECT_EQ(warnings.find(message), warnings.rfind(message)) << writerThread << warnings;
 
-    platform::setDirectoryOptions(folder.path.string(), folder.path.string());
-    writeSettings();
-    EXPECT_EQ(std::filesystem::file_size(settingsFile()), SettingsFileSize);
+        platform::setDirectoryOptions(folder.path.string(), folder.path.string());
+        if (writerThread)
+            platform::startSaveWriter();
+        writeSettings();
+        platform::stopSaveWriter();
+        reportSettingsWrites();
+        EXPECT_EQ(std::filesystem::file_size(settingsFile()), SettingsFileSize) << writerThread;
+        std::filesystem::remove(settingsFile());
+    }
 }

@@ -152,11 +152,18 @@ void writeSettings()
         return;
     uint8_t image[SettingsFileSize];
     encodeSettings(image);
-    platform::FileFailure failure;
-    const bool written = platform::writeSaveFile(SettingsPath, image, SettingsFileSize, &failure);
-    // One warning per run of failures, not one per tick of a dragged slider.
-    if (!written && !settingsWriteState.failing)
-        platform::warn(platform::saveFilePath(SettingsPath) + ": the settings could not be saved (" + failure.reason +
-                       "); the old file is kept");
-    settingsWriteState.failing = !written;
+    platform::writeSaveFileSoon(SettingsPath, image, SettingsFileSize);
+    reportSettingsWrites();
+}
+
+void reportSettingsWrites()
+{
+    platform::SaveWriteOutcome outcome;
+    while (platform::takeSaveWriteOutcome(SettingsPath, outcome)) {
+        // One warning per run of failures, not one per tick of a dragged slider.
+        if (!outcome.written && !settingsWriteState.failing)
+            platform::warn(outcome.path + ": the settings could not be saved (" + outcome.failure.reason +
+                           "); the old file is kept");
+        settingsWriteState.failing = !outcome.written;
+    }
 }

@@ -30,7 +30,13 @@ struct SettingsWriteState {
 extern SettingsWriteState settingsWriteState;
 
 void readSettings();
+// Hands the file to the save writer (written at once while its thread is
+// not running); a failure is warned of when its outcome is taken.
 void writeSettings();
+// Takes the outcomes of the settings writes that have ended, warning once
+// per run of failures. The game calls it each tick and once all writes are
+// done, so a failure's warning comes out before the program ends.
+void reportSettingsWrites();
 
 // The file image for the current volumes and marks (SettingsFileSize bytes).
 void encodeSettings(uint8_t image[SettingsFileSize]);
