@@ -40,13 +40,19 @@ timedemo() {
         { cat "$work/stderr" >&2; exit 1; }
 }
 
-# benchmark PROGRAM FILTER: "name milliseconds" per benchmark (real time),
-# pinned to the replays' processor.
+# benchmark PROGRAM FILTER [OPTION...]: "name milliseconds" per benchmark
+# (real time), pinned to the replays' processor; with repetitions, the median.
 benchmark() {
-    GLOAMHALL_DATA=$data taskset -c "$core" "$1" --benchmark_filter="$2" --benchmark_format=csv 2>/dev/null |
-        awk -F, '/^"/ { gsub(/"/, "", $1); t = $3; u = $5; gsub(/"/, "", u);
+    program=$1; filter=$2; shift 2
+    GLOAMHALL_DATA=$data taskset -c "$core" "$program" --benchmark_filter="$filter" --benchmark_format=csv "$@" 2>/dev/null |
+        awk -F, '/^"/ { gsub(/"/, "", $1); if ($1 ~ /_(mean|stddev|cv)$/) next; sub(/_median$/, "", $1);
+                        t = $3; u = $5; gsub(/"/, "", u);
                         f = (u == "ns") ? 1e-6 : (u == "us") ? 1e-3 : (u == "s") ? 1e3 : 1; print $1, t * f }'
 }
+# The ratios to memcpy: a single pass moves with what else the machine's
+# memory is doing, so they are medians of nine passes in random order.
+interleaved="--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+             --benchmark_report_aggregates_only=true --benchmark_min_time=0.2"
 ms() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
@@ -59,8 +65,11 @@ verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
 # too), then once free for the threaded pack load. The speed goal is the full
 # play-through's; no tick after the boot may take over 1 ms, by the clock and
 # by the game thread's processor time (which other programs on a busy machine
-# do not lengthen).
-longest=0; longestCpu=0
+# do not lengthen). On a virtual machine the host may take the processor away
+# for milliseconds at a time (its steal time, which /proc/stat counts); the
+# clock then lengthens a tick that the game thread did not run longer.
+stolen() { awk -v cpu="cpu$core" '$1 == cpu { print $9 * 10 }' /proc/stat; }
+stolenBefore=$(stolen); replaysStart=$(date +%s.%N)
 for script in $replays; do
     name=$(basename "$script" .txt)
     timedemo "$script" "$work/$name.one" taskset -c "$core"
@@ -80,12 +89,15 @@ for script in $replays; do
     row "replay $name: peak memory (decoded textures $textures MiB)" "$peak MiB" "<= $bound MiB" \
         "$(verdict "$peak <= $bound")"
 done
+row "processor $core taken by the host during the replays (steal time)" \
+    "$(($(stolen) - stolenBefore)) ms of $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $replaysStart }") s" "-" "-"
 first=$(echo "$replays" | head -n 1)
 timedemo "$first" "$work/free"
 load=$(value load_ms "$work/free")
 
 # The Google Benchmark programs.
-benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen|DialogueFrame' >"$work/raster"
+# shellcheck disable=SC2086
+benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen' $interleaved >"$work/raster"
 memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
 copy=$(ms BM_FullScreenOpaqueQuad "$work/raster")
 row "full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio "$copy" "$memcpy")x" "<= 1.1x" \
@@ -93,7 +105,8 @@ row "full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio
 row "full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms = $(ratio "$quad" "$memcpy")x" "<= 1.6x" \
     "$(verdict "$quad <= 1.6 * $memcpy")"
 # The peers in one program, each against its own memcpy of the back buffer.
-benchmark "$build/bench/peer_bench" '.' >"$work/peers"
+# shellcheck disable=SC2086
+benchmark "$build/bench/peer_bench" '.' $interleaved >"$work/peers"
 peerMemcpy=$(ms BM_PeerMemcpy "$work/peers")
 gameCopy=$(ms BM_GameOpaqueCopy "$work/peers"); pixmanCopy=$(ms BM_PixmanSrc "$work/peers")
 cairoCopy=$(ms BM_CairoSource "$work/peers")
