@@ -1,6 +1,7 @@
 #include "platform/image_batch.h"
 
 #include "platform/image_info.h"
+#include "platform/ordered_jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,8 +54,7 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
     (void)maxThreads;
     const size_t threads = 1;  // the browser build has no threads (and cannot catch their failure)
 #else
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>(order.size(), maxThreads == 0 ? processors : maxThreads);
+    const size_t threads = std::min<size_t>(order.size(), maxThreads == 0 ? usableProcessors() : maxThreads);
 #endif
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threads; ++i) {

@@ -17,7 +17,7 @@ struct EncodedImage {
 
 // Decodes the images in order as decodeImage would, as long as the pixels
 // decoded before an image stay within pixelBudget: the images before that
-// point several at once, on up to maxThreads threads (0: one per processor),
+// point several at once, on up to maxThreads threads (0: one per processor it may run on),
 // the rest one by one. Returns when all are done, one result per image
 // reached: the first image over the budget and those after it are left out.
 // An image that does not decode comes back with width 0. stopRequested,

@@ -88,7 +88,7 @@ void OrderedJobs::helpOut()
     }
 }
 
-unsigned spareProcessors(unsigned limit)
+unsigned usableProcessors()
 {
     unsigned processors = std::thread::hardware_concurrency();
 #ifdef __linux__
@@ -97,7 +97,9 @@ unsigned spareProcessors(unsigned limit)
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         processors = static_cast<unsigned>(CPU_COUNT(&allowed));
 #endif
-    return std::min(limit, processors > 1 ? processors - 1 : 0u);
+    return std::max(1u, processors);
 }
+
+unsigned spareProcessors(unsigned limit) { return std::min(limit, usableProcessors() - 1); }
 
 }  // namespace platform

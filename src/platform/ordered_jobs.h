@@ -52,6 +52,8 @@ private:
     std::vector<std::thread> helpers_;
 };
 
+// The processors this process may run on (at least one).
+unsigned usableProcessors();
 // Helper threads worth starting for work beside the calling thread: one per
 // other processor, at most limit.
 unsigned spareProcessors(unsigned limit);
