@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/sdl/window.h"
@@ -62,7 +63,7 @@ bool openStateOutput(Runner& runner)
     const std::string& path = runner.options.statePath;
     if (path.empty())
         return true;
-    runner.stateOut = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    runner.stateOut = path == "-" ? stdout : platform::openStream(path, "wb");
     if (runner.stateOut == nullptr)
         fail(runner, ExitFailure, "cannot write the state file " + path + ": " + std::strerror(errno));
     return runner.stateOut != nullptr;
@@ -72,6 +73,7 @@ bool openStateOutput(Runner& runner)
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess(argc, argv);
     Runner runner;
     std::string error;
     if (!platform::parseOptions(argc, argv, runner.options, error)) {

@@ -1,8 +1,5 @@
 #include "platform/config.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -240,19 +237,7 @@ void applyKeyBindings(const KeyBindings& bindings, uint8_t keys[256])
         keys[boundKeyCodes[key]] = held[key];
 }
 
-std::string configFilePath()
-{
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        return std::string(xdg) + "/gloamhall/gloamhall.ini";
-    const char* home = std::getenv("HOME");
-    std::string base = home != nullptr && home[0] != '\0' ? home : "";
-    if (base.empty()) {
-        const passwd* entry = getpwuid(getuid());
-        base = entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : ".";
-    }
-    return base + "/.config/gloamhall/gloamhall.ini";
-}
+std::string configFilePath() { return configDirectory() + "/gloamhall.ini"; }
 
 namespace {
 

@@ -53,8 +53,7 @@ std::string withConfigEntry(const std::string& text, std::string_view name, std:
 // code, bit 7 down): each bound key reads down when one of its keys is.
 void applyKeyBindings(const KeyBindings& bindings, uint8_t keys[256]);
 
-// $XDG_CONFIG_HOME/gloamhall/gloamhall.ini (an absolute XDG_CONFIG_HOME
-// only), else ~/.config/gloamhall/gloamhall.ini.
+// gloamhall.ini in the system's folder for it (configDirectory, files.h).
 std::string configFilePath();
 
 // Reads the file, warning on standard error about its bad lines; writes it

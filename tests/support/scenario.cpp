@@ -61,9 +61,17 @@ static std::vector<char*> argumentVector(std::vector<std::string>& text)
     return argv;
 }
 
+// The game this build made, or another build of it named by
+// GLOAMHALL_TEST_BINARY run through GLOAMHALL_TEST_EMULATOR when that is set
+// (the Windows build under wine replays the golden scripts so).
 static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> text = {GLOAMHALL_BINARY};
+    const char* binary = std::getenv("GLOAMHALL_TEST_BINARY");
+    const char* emulator = std::getenv("GLOAMHALL_TEST_EMULATOR");
+    std::vector<std::string> text;
+    if (binary != nullptr && emulator != nullptr)
+        text.push_back(emulator);
+    text.push_back(binary != nullptr ? binary : GLOAMHALL_BINARY);
     text.insert(text.end(), arguments.begin(), arguments.end());
     return text;
 }

@@ -3,6 +3,7 @@
 #include "platform/sdl/window.h"
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/keynames.h"
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
@@ -155,7 +156,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key)
     if (sym == SDLK_F11) {
         toggleFullscreen();
     } else if (sym == SDLK_F12) {
-        saveScreenshot();
+        saveScreenshot(windowRecord.shownFrame);
     }
 }
 

@@ -3,9 +3,9 @@
 # game data a native build made, given as GLOAMHALL_WEB_DATA).
 set(GLOAMHALL_WEB_DATA "" CACHE PATH "The data/ folder of a native build (pictures, sounds, icons)")
 
-# Every platform source but the SDL window's and those that include SDL.
+# Every platform source but the SDL and Windows backends and those that include SDL.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(sdl|win32)/")
 foreach(source ${WEB_PLATFORM_SOURCES})
   file(STRINGS ${source} sdl_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]SDL")
   if(sdl_lines)
