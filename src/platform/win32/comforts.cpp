@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/audio/mixer.h"
-#include "platform/config.h"
+#include "platform/config_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/win32/text.h"

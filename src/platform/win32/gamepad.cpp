@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "platform/pad_keys.h"
+#include "lib/keys/pad_keys.h"
 #include "platform/win32/window_record.h"
 
 namespace platform::win32 {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lib/config/config.h"
+#include "lib/keys/pad_keys.h"
 #include "platform/backend.h"
-#include "platform/config.h"
-#include "platform/pad_keys.h"
 #include "platform/win32/window_record.h"
 
 namespace platform::windowed {

@@ -18,27 +18,24 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 # The common platform code, which every target builds unchanged, and the
 # Windows backend in place of the POSIX and SDL parts.
-file(GLOB COMMON_PLATFORM_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/audio/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/headless/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/png/*.cpp)
 set(WIN32_PLATFORM_SOURCES
-  ${WIN32_DIR}/comforts.cpp
-  ${WIN32_DIR}/files.cpp
-  ${WIN32_DIR}/gamepad.cpp
-  ${WIN32_DIR}/input.cpp
-  ${WIN32_DIR}/message_box.cpp
-  ${WIN32_DIR}/present.cpp
-  ${WIN32_DIR}/process.cpp
-  ${WIN32_DIR}/save_file.cpp
-  ${WIN32_DIR}/scan_codes.cpp
-  ${WIN32_DIR}/sound_output.cpp
-  ${WIN32_DIR}/text.cpp
-  ${WIN32_DIR}/usage.cpp
-  ${WIN32_DIR}/window.cpp
-  ${WIN32_DIR}/window_proc.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/sdl/view.cpp)
-add_library(gloamplatform STATIC ${COMMON_PLATFORM_SOURCES} ${WIN32_PLATFORM_SOURCES})
+  comforts.cpp
+  files.cpp
+  gamepad.cpp
+  input.cpp
+  message_box.cpp
+  present.cpp
+  process.cpp
+  save_file.cpp
+  sound_output.cpp
+  text.cpp
+  usage.cpp
+  window.cpp
+  window_proc.cpp)
+list(TRANSFORM WIN32_PLATFORM_SOURCES PREPEND ${WIN32_DIR}/)
+add_library(gloamplatform STATIC ${PLATFORM_COMMON_SOURCES} ${WIN32_PLATFORM_SOURCES})
 target_include_directories(gloamplatform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gloamplatform PUBLIC gloamlib)
 # The decoder's headers (libstb-dev) alone, not the rest of the host's /usr/include.
 find_path(STB_INCLUDE_DIR stb/stb_image.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
 foreach(header stb_image.h stb_image_write.h)
@@ -83,13 +80,15 @@ if(GLOAMHALL_TESTS)
     ${TESTS_DIR}/world_state/*.cpp ${TESTS_DIR}/windows/*.cpp)
   list(FILTER WINDOWS_TEST_SOURCES EXCLUDE REGEX "/endtoend_test\\.cpp$")
   list(APPEND WINDOWS_TEST_SOURCES
-    ${TESTS_DIR}/audio/mixer_test.cpp ${TESTS_DIR}/audio/wave_test.cpp
+    ${TESTS_DIR}/audio/wave_test.cpp
     ${TESTS_DIR}/frontend/boot_test.cpp ${TESTS_DIR}/frontend/frontend_fixture.cpp
     ${TESTS_DIR}/frontend/menu_test.cpp ${TESTS_DIR}/frontend/options_test.cpp ${TESTS_DIR}/frontend/title_test.cpp
-    ${TESTS_DIR}/gfx/blend_test.cpp ${TESTS_DIR}/gfx/gfx_fixture.cpp ${TESTS_DIR}/gfx/image_batch_test.cpp
-    ${TESTS_DIR}/gfx/image_pack_test.cpp ${TESTS_DIR}/gfx/raster_test.cpp ${TESTS_DIR}/gfx/view_test.cpp
-    ${TESTS_DIR}/port/cursor_test.cpp ${TESTS_DIR}/port/ordered_jobs_test.cpp ${TESTS_DIR}/port/random_test.cpp
-    ${TESTS_DIR}/port/tick_step_test.cpp ${TESTS_DIR}/scenario/input_script_test.cpp
+    ${TESTS_DIR}/gfx/blend_test.cpp ${TESTS_DIR}/gfx/gfx_fixture.cpp ${TESTS_DIR}/gfx/image_pack_test.cpp
+    ${TESTS_DIR}/gfx/raster_test.cpp
+    ${TESTS_DIR}/lib/cursor_test.cpp ${TESTS_DIR}/lib/input_script_test.cpp ${TESTS_DIR}/lib/random_test.cpp
+    ${TESTS_DIR}/lib/view_test.cpp
+    ${TESTS_DIR}/platform/image_batch_test.cpp ${TESTS_DIR}/platform/mixer_test.cpp
+    ${TESTS_DIR}/platform/ordered_jobs_test.cpp ${TESTS_DIR}/platform/tick_step_test.cpp
     ${TESTS_DIR}/shell/records_test.cpp ${TESTS_DIR}/shell/scene_test.cpp ${TESTS_DIR}/support/held_input.cpp)
   add_executable(gloamwintests ${WINDOWS_TEST_SOURCES})
   target_include_directories(gloamwintests PRIVATE ${TESTS_DIR})

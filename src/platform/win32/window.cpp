@@ -14,10 +14,10 @@
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/sdl/window.h"
 #include "platform/win32/text.h"
-#include "platform/win32/window_record.h"
 #include "platform/win32/window_proc.h"
+#include "platform/win32/window_record.h"
+#include "platform/window.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 // F12 screenshot, F3 overlay, M mute, Ctrl+Q) never reach the game.
 #include <windows.h>
 
+#include "lib/keys/windows_keys.h"
 #include "platform/audio/mixer.h"
 #include "platform/files.h"
-#include "platform/win32/scan_codes.h"
 #include "platform/win32/window_proc.h"
 #include "platform/win32/window_record.h"
 
@@ -18,7 +18,7 @@ constexpr int NumpadEnterCode = 0x9C;
 
 int keyCodeOfMessage(LPARAM lParam)
 {
-    return keyCodeForScanCode((static_cast<unsigned>(lParam) >> 16) & 0xFF, (lParam & (1 << 24)) != 0);
+    return keyCodeForWindowsScanCode((static_cast<unsigned>(lParam) >> 16) & 0xFF, (lParam & (1 << 24)) != 0);
 }
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
