@@ -15,6 +15,9 @@ set(WIN32_DIR ${CMAKE_SOURCE_DIR}/src/platform/win32)
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 # Everything in the program itself: no libstdc++, libgcc or winpthread DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# No link time in the program's header and no symbols in it: the same
+# sources make the same bytes, and the download stays small.
+add_link_options(-Wl,--no-insert-timestamp -s)
 
 # The common platform code, which every target builds unchanged, and the
 # Windows backend in place of the POSIX and SDL parts.
@@ -64,6 +67,33 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/gloamhall.rc APPEND PROPERTY OBJECT_DEPE
 add_custom_target(windows_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${GLOAMHALL_WINDOWS_DATA} ${CMAKE_BINARY_DIR}/data
   COMMENT "Copying the game data beside gloamhall.exe")
+
+# The packages: gloamhall-VERSION-windows-x64.zip (the program, its data,
+# LICENSE, CREDITS and a README with the controls, in one folder) and the
+# NSIS installer of the same files. Their files' times are SOURCE_DATE_EPOCH,
+# else the last commit's, so that making them again gives the same bytes.
+set(release_epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT release_epoch)
+  execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} log -1 --format=%ct
+    OUTPUT_VARIABLE release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT release_epoch MATCHES "^[0-9]+$")
+  set(release_epoch 0)
+endif()
+set(package_name gloamhall-${PROJECT_VERSION}-windows-x64)
+set(windows_zip ${CMAKE_BINARY_DIR}/${package_name}.zip)
+set(windows_installer ${CMAKE_BINARY_DIR}/${package_name}-setup.exe)
+set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging/windows)
+add_custom_command(OUTPUT ${windows_zip} ${windows_installer}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_BINARY_DIR}/package-stage -DEXE=$<TARGET_FILE:gloamhall>
+          -DDATA=${GLOAMHALL_WINDOWS_DATA} -DSOURCE=${CMAKE_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DEPOCH=${release_epoch} -DZIP=${windows_zip} -DINSTALLER=${windows_installer}
+          -DNSIS_SCRIPT=${packaging_dir}/gloamhall.nsi -P ${packaging_dir}/packages.cmake
+  DEPENDS gloamhall ${packaging_dir}/packages.cmake ${packaging_dir}/gloamhall.nsi ${packaging_dir}/README.txt.in
+          ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CREDITS
+  COMMENT "Packing ${package_name}.zip and its installer"
+  VERBATIM)
+add_custom_target(windows_packages ALL DEPENDS ${windows_zip} ${windows_installer})
 
 # The unit tests that apply to Windows, cross-built with googletest's
 # sources (/usr/src/googletest) and run under wine by tests/windows/run:
