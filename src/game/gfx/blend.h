@@ -10,9 +10,11 @@ inline uint32_t div255(uint32_t n) { return (n + 128 + ((n + 128) >> 8)) >> 8; }
 
 enum class BlendPath { Scalar, Avx2, Avx512 };
 
-// The path blendRow and blendRowDestAlpha take; starts at the fastest one
-// this processor runs (the records' reset puts it back there).
+// The path the row functions take; starts at the fastest one this processor
+// runs up to the ceiling (the records' reset puts it back there). The
+// benchmarks lower the ceiling to measure a slower path where a faster runs.
 extern BlendPath blendPath;
+extern BlendPath blendPathCeiling;
 BlendPath fastestBlendPath();
 bool blendPathRuns(BlendPath path);
 
