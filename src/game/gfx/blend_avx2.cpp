@@ -3,7 +3,7 @@
 // the ends unaligned and overlapping them.
 #include "gfx/blend_kernels.h"
 
-#include "gfx/blend.h"
+#include "gfx/blend_scalar.h"
 
 #ifdef __x86_64__
 #include <immintrin.h>
