@@ -13,7 +13,7 @@
 inline const BlendPath benchBlendPath = [] {
     const char* asked = std::getenv("GLOAMHALL_BLEND_PATH");
     if (asked == nullptr || *asked == '\0')
-        return blendPath;
+        return fastestBlendPath();  // blendPath itself may not be set yet
     const struct {
         const char* name;
         BlendPath path;
@@ -21,8 +21,7 @@ inline const BlendPath benchBlendPath = [] {
     for (const auto& [name, path] : paths)
         if (std::strcmp(asked, name) == 0 && blendPathRuns(path)) {
             blendPathCeiling = path;
-            blendPath = fastestBlendPath();
-            return blendPath;
+            return fastestBlendPath();
         }
     std::fprintf(stderr, "GLOAMHALL_BLEND_PATH=%s: not a path this processor runs (scalar, avx2, avx512)\n", asked);
     std::exit(2);

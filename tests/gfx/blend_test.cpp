@@ -10,16 +10,9 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/sprite.h"
 #include "shell/records.h"
+#include "support/random_pixels.h"
 
 namespace {
-
-std::vector<uint32_t> randomPixels(size_t count, std::mt19937& random, bool opaque)
-{
-    std::vector<uint32_t> pixels(count);
-    for (uint32_t& pixel : pixels)
-        pixel = opaque ? random() | 0xFF000000u : random();
-    return pixels;
-}
 
 // The vector paths this processor runs.
 std::vector<BlendPath> vectorPaths()

@@ -16,18 +16,23 @@ bool blendPathRuns(BlendPath path)
     __builtin_cpu_init();
     switch (path) {
     case BlendPath::Scalar: return true;
+    case BlendPath::Simd128: return false;
     case BlendPath::Avx2: return __builtin_cpu_supports("avx2");
     case BlendPath::Avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     }
     return false;
 #else
+#ifdef __wasm_simd128__
+    return path == BlendPath::Scalar || path == BlendPath::Simd128;
+#else
     return path == BlendPath::Scalar;
+#endif
 #endif
 }
 
 BlendPath fastestBlendPath()
 {
-    for (BlendPath path : {BlendPath::Avx512, BlendPath::Avx2})
+    for (BlendPath path : {BlendPath::Avx512, BlendPath::Avx2, BlendPath::Simd128})
         if (path <= blendPathCeiling && blendPathRuns(path))
             return path;
     return BlendPath::Scalar;
@@ -41,6 +46,10 @@ void copyRow(uint32_t* dst, const uint32_t* src, int count)
     if (blendPath == BlendPath::Avx2)
         return copyRowAvx2(dst, src, count);
 #endif
+#ifdef __wasm_simd128__
+    if (blendPath == BlendPath::Simd128)
+        return copyRowSimd128(dst, src, count);
+#endif
     std::memcpy(dst, src, size_t(count) * 4);
 }
 
@@ -52,13 +61,17 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlph
     if (blendPath == BlendPath::Avx2)
         return blendRowAvx2(dst, src, count, vertexAlpha, opaqueSource);
 #endif
+#ifdef __wasm_simd128__
+    if (blendPath == BlendPath::Simd128)
+        return blendRowSimd128(dst, src, count, vertexAlpha, opaqueSource);
+#endif
     blendRowScalar(dst, src, count, vertexAlpha, opaqueSource);
 }
 
 void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaqueSource)
 {
 #ifdef __x86_64__
-    if (blendPath != BlendPath::Scalar)  // the AVX2 kernel serves the AVX-512 path too
+    if (blendPath >= BlendPath::Avx2)  // the AVX2 kernel serves the AVX-512 path too
         return blendSolidRowAvx2(dst, colour, count, vertexAlpha, opaqueSource);
 #endif
     blendSolidRowScalar(dst, colour, count, vertexAlpha, opaqueSource);
@@ -67,7 +80,7 @@ void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlp
 void blendRowDestAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha)
 {
 #ifdef __x86_64__
-    if (blendPath != BlendPath::Scalar)  // the AVX2 kernel serves the AVX-512 path too
+    if (blendPath >= BlendPath::Avx2)  // the AVX2 kernel serves the AVX-512 path too
         return blendRowDestAlphaAvx2(dst, src, count, vertexAlpha);
 #endif
     blendRowDestAlphaScalar(dst, src, count, vertexAlpha);

@@ -1,13 +1,15 @@
 // Row blends of the software device. The scalar functions (blend_scalar.h)
 // are the reference; the AVX2 and AVX-512 ones, taken when the processor has
-// them, give exactly their pixels eight or sixteen at a time.
+// them, give exactly their pixels eight or sixteen at a time, the browser's
+// WebAssembly SIMD ones four at a time.
 #pragma once
 
 #include <cstdint>
 
 #include "gfx/blend_scalar.h"
 
-enum class BlendPath { Scalar, Avx2, Avx512 };
+// In order of speed; Simd128 is WebAssembly's (the browser build).
+enum class BlendPath { Scalar, Simd128, Avx2, Avx512 };
 
 // The path the row functions take; starts at the fastest one this processor
 // runs up to the ceiling (the records' reset puts it back there). The

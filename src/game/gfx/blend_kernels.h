@@ -11,3 +11,8 @@ void copyRowAvx2(uint32_t* dst, const uint32_t* src, int count);
 void blendRowAvx512(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaque);
 void copyRowAvx512(uint32_t* dst, const uint32_t* src, int count);
 #endif
+
+#ifdef __wasm_simd128__
+void blendRowSimd128(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaque);
+void copyRowSimd128(uint32_t* dst, const uint32_t* src, int count);
+#endif
