@@ -25,6 +25,7 @@
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "support/scenario.h"
+#include "support/settings_image.h"
 
 namespace {
 
@@ -247,25 +248,6 @@ TEST(SettingsCrash, RunEndingWhileTheMusicIsDraggedKeepsTheLastVolume)
     fs::remove_all(dir);
 }
 
-// The file the volumes and marks of a state line make.
-std::vector<uint8_t> encodingOf(const nlohmann::json& state)
-{
-    resetAllRecords();
-    for (int channel = 0; channel < 3; ++channel)
-        audioSettings.volume[channel] = state["audioSettings"]["volume"][channel];
-    const nlohmann::json& marks = state["progressMarks"];
-    for (int i = 0; i < 3; ++i)
-        progressMarks.gameOverMarks[i] = marks["gameOverMarks"][i];
-    for (int i = 0; i < 6; ++i) {
-        progressMarks.eventMarks[i] = marks["eventMarks"][i];
-        progressMarks.chapterMarks[i] = marks["chapterMarks"][i];
-    }
-    std::vector<uint8_t> image(SettingsFileSize);
-    encodeSettings(image.data());
-    resetAllRecords();
-    return image;
-}
-
 // Driven in lockstep, as a harness reads the file after each state line: on
 // every tick of a music drag, and on its release, the file already holds
 // what the line shows (from a fresh save folder, where the first drag tick
@@ -286,7 +268,7 @@ TEST(SettingsCrash, LockstepDragHasEachTicksVolumeOnDiskWhenItsLineIsOutAndAKill
             if (now != 1 && before != 1)
                 continue;
             ++dragTicks;
-            ASSERT_EQ(readBytes(file), encodingOf(state))
+            ASSERT_EQ(readBytes(file), settingsFileOfState(state))
                 << "tick " << state["tick"] << " (music " << state["audioSettings"]["volume"][0] << ", drag " << now
                 << ")";
         }
@@ -296,7 +278,7 @@ TEST(SettingsCrash, LockstepDragHasEachTicksVolumeOnDiskWhenItsLineIsOutAndAKill
     EXPECT_EQ(state["optionsScreen"]["dragState"][0], 2);
     EXPECT_EQ(state["audioSettings"]["volume"][0], 0);
     run.kill();
-    EXPECT_EQ(readBytes(file), encodingOf(state));
+    EXPECT_EQ(readBytes(file), settingsFileOfState(state));
     fs::remove_all(run.saveDirectory());
 }
 
