@@ -7,7 +7,8 @@
 # options; every key the game reads is tapped there (the options ignore all
 # but X, which closes them); Escape opens the menu and closes it again; the
 # icon again; a press on the music knob followed at once by a move off it
-# (the drag must start all the same), held, moved and let go.
+# (the drag must start all the same), held, moved, and let go at once after
+# a last move.
 #
 #   tests/e2e/window_input.sh WORK GAME DATA_DIR
 #
@@ -70,7 +71,8 @@ tap_click 920 37
 options_open
 xdotool mousemove --window "$window" 599 163 sleep 0.1 mousedown 1 mousemove --window "$window" 660 400
 sleep 0.2
-xdotool mousemove --window "$window" 640 400 sleep 0.1 mouseup 1
+# Let go at once after a move: the release tick saves a volume of its own.
+xdotool mousemove --window "$window" 640 400 sleep 0.1 mousemove --window "$window" 620 400 mouseup 1
 for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1

@@ -75,7 +75,7 @@ TEST(WindowInput, ShortTapsCountOnceAPressReadsWhereItWentDownAndAKillAfterTheRe
                 break;
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     for (std::string line; !(line = readLine(script)).empty();)
         output += line;
@@ -86,7 +86,9 @@ TEST(WindowInput, ShortTapsCountOnceAPressReadsWhereItWentDownAndAKillAfterTheRe
     std::ifstream saved(work + "/save/system/system.rec", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, settingsFileOfState(release)) << "the release at tick " << release["tick"];
-    EXPECT_EQ(release["audioSettings"]["volume"][0], 90);  // let go at x 640
+    // Let go at x 620 within the tick that moved there from 640: the release
+    // is read where the button went up and saves that volume itself.
+    EXPECT_EQ(release["audioSettings"]["volume"][0], 85);
 
     // Each tap held for one tick: the keys in pairs (Left and A, ...), X and
     // Escape twice; the clicks on the icon twice and on the knob.
@@ -101,9 +103,14 @@ TEST(WindowInput, ShortTapsCountOnceAPressReadsWhereItWentDownAndAKillAfterTheRe
     };
     for (const auto& flag : expected) {
         int ticks = 0;
+        std::string at;
         for (const nlohmann::json& state : states)
-            ticks += state["tick"] >= ownTick && state[flag.group][flag.field] == 1 ? 1 : 0;
-        EXPECT_EQ(ticks, flag.ticks) << flag.field;
+            if (state["tick"] >= ownTick && state[flag.group][flag.field] == 1) {
+                ++ticks;
+                at += ' ';
+                at += state["tick"].dump();
+            }
+        EXPECT_EQ(ticks, flag.ticks) << flag.field << " at ticks" << at;
     }
     // The drag began on the tick of the press, with the cursor where the
     // button went down, although the pointer had moved off the knob since.
