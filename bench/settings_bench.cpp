@@ -4,10 +4,12 @@
 // that makes it (the options' update, the volume applied, the save); and one read.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontend/options.h"
 #include "input/input.h"
@@ -46,17 +48,24 @@ void takeOutcomes()
 
 // Times one tick's work and then waits out the rest of the 15 ms tick off
 // the clock, as a drag does: the flusher's work falls between the ticks, as
-// in the window, and not on the next one as in a loop without pauses.
+// in the window, and not on the next one as in a loop without pauses. The
+// median and the 99th percentile go beside the mean: a tick is judged by
+// its slow ones.
 template <typename Work>
 void timeEachTick(benchmark::State& state, Work work)
 {
+    std::vector<double> seconds;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         work();
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        seconds.push_back(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(seconds.back());
         std::this_thread::sleep_until(start + std::chrono::milliseconds(15));
     }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    state.counters["p99_ms"] = seconds[seconds.size() * 99 / 100] * 1e3;
 }
 
 // The replace of a 2048-byte file, as writeSettings asks for it on a tick.
