@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/keynames.h"
+#include "lib/keys/keynames.h"
 #include "platform/web/web_record.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
-#include "platform/sdl/window.h"
 #include "platform/web/web_record.h"
+#include "platform/window.h"
 
 namespace platform {
 
