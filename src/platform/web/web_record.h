@@ -20,6 +20,8 @@ struct WebRecord {
     bool hidden = false;           // the tab is in the background
     bool steppedByHand = false;    // ticks only through web_step_ticks (tests, bug reports)
     bool focused = true;
+    bool pauseOnFocusLoss = true;  // gloamhall.ini's pause_on_focus_loss
+    bool pausedForFocus = false;
     ScaleMode scaleMode = ScaleMode::Aspect;
     // The page as the cursor sees it: its size in CSS pixels and in device
     // pixels, like the window's size and its output.
