@@ -1,10 +1,10 @@
 // Image files decoded from memory: PNG by the game's own reader, BMP by
 // stb_image; and PNG writing.
-#include "platform/decode_limit.h"
+#include "lib/image/decode_limit.h"
+#include "lib/image/image_info.h"
+#include "lib/png/png_file.h"
 #include "platform/files.h"
-#include "platform/image_info.h"
 #include "platform/platform.h"
-#include "platform/png/png_file.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>

@@ -5,7 +5,7 @@
 // what the picture being decoded can need (decode_limit.h).
 #include <cstdlib>
 
-#include "platform/decode_limit.h"
+#include "lib/image/decode_limit.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_MALLOC(bytes) platform::decodeAllocate(bytes)
