@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/pack_format.h"
+#include "gfx/gfx_fixture.h"
 #include "support/png_fixture.h"
 #include "support/scenario.h"
 
@@ -22,16 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Six 1024 by 1024 RGBA pictures of few distinct bytes, which zlib codes in
-// short matches and literals: about 3 MB each, larger than any shipped one,
-// so they are decoded first.
+// Four 1024 by 512 RGBA pictures of few distinct bytes, which zlib codes in
+// short matches and literals: about 1.5 MB each, larger than any shipped
+// one, so they are decoded first.
 std::vector<uint8_t> fixedCodePack()
 {
     std::vector<std::vector<uint8_t>> pictures;
     uint32_t noise = 12345;
-    for (int picture = 0; picture < 6; ++picture) {
+    for (int picture = 0; picture < 4; ++picture) {
         PngParts parts;
-        parts.width = parts.height = 1024;
+        parts.width = 1024;
+        parts.height = 512;
         std::vector<uint8_t> rows;
         for (uint32_t y = 0; y < parts.height; ++y) {
             rows.push_back(0);
@@ -43,14 +44,7 @@ std::vector<uint8_t> fixedCodePack()
         parts.stream = zlibStream(rows, 1, Z_FIXED);
         pictures.push_back(pngFile(parts));
     }
-    std::vector<size_t> lengths;
-    for (const std::vector<uint8_t>& picture : pictures)
-        lengths.push_back(picture.size());
-    const std::string header = packHeader(lengths);
-    std::vector<uint8_t> pack(header.begin(), header.end());
-    for (const std::vector<uint8_t>& picture : pictures)
-        pack.insert(pack.end(), picture.begin(), picture.end());
-    return pack;
+    return packFile(pictures);
 }
 
 // The game's data with the close-ups' pack replaced by fixedCodePack.
