@@ -67,10 +67,13 @@ std::string dataWithFixedCodePictures()
 
 ScenarioRun runEndingAt(const std::string& data, int ticks, const std::vector<std::string>& extra = {})
 {
+    const std::string save = freshDirectory();
     std::vector<std::string> arguments = {"--headless", "--seed", "1",     "--data", data, "--save",
-                                          freshDirectory(), "--ticks", std::to_string(ticks)};
+                                          save, "--ticks", std::to_string(ticks)};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return runGloamhall(arguments);
+    ScenarioRun run = runGloamhall(arguments);
+    fs::remove_all(save);
+    return run;
 }
 
 constexpr int ExitParts = 6;
