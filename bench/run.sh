@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for program in "$game" "$build/bench/raster_bench" "$build/bench/pack_load_bench" "$build/bench/audio_bench" \
-               "$build/bench/map_scene_bench" "$build/bench/peer_bench"; do
+               "$build/bench/map_scene_bench" "$build/bench/peer_bench" "$build/bench/settings_bench"; do
     [ -x "$program" ] || { echo "bench/run.sh: $program is missing; build first (cmake --build $build)" >&2; exit 1; }
 done
 
@@ -95,39 +95,70 @@ first=$(echo "$replays" | head -n 1)
 timedemo "$first" "$work/free"
 load=$(value load_ms "$work/free")
 
-# The Google Benchmark programs.
-# shellcheck disable=SC2086
-benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen' $interleaved >"$work/raster"
-memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
-copy=$(ms BM_FullScreenOpaqueQuad "$work/raster")
-row "full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio "$copy" "$memcpy")x" "<= 1.1x" \
-    "$(verdict "$copy <= 1.1 * $memcpy")"
-row "full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms = $(ratio "$quad" "$memcpy")x" "<= 1.6x" \
-    "$(verdict "$quad <= 1.6 * $memcpy")"
-# The peers in one program, each against its own memcpy of the back buffer.
-# shellcheck disable=SC2086
-benchmark "$build/bench/peer_bench" '.' $interleaved >"$work/peers"
-peerMemcpy=$(ms BM_PeerMemcpy "$work/peers")
-gameCopy=$(ms BM_GameOpaqueCopy "$work/peers"); pixmanCopy=$(ms BM_PixmanSrc "$work/peers")
-cairoCopy=$(ms BM_CairoSource "$work/peers")
-gameBlend=$(ms BM_GameAlpha128 "$work/peers"); pixmanBlend=$(ms BM_PixmanOverAlpha128 "$work/peers")
-cairoBlend=$(ms BM_CairoOverAlpha128 "$work/peers")
-row "peers, opaque copy / memcpy: game, pixman SRC, cairo SOURCE" \
-    "$(ratio "$gameCopy" "$peerMemcpy")x, $(ratio "$pixmanCopy" "$peerMemcpy")x, $(ratio "$cairoCopy" "$peerMemcpy")x" \
-    "game within 2 % of the best or ahead" "$(verdict "$gameCopy <= 1.02 * $pixmanCopy && $gameCopy <= 1.02 * $cairoCopy")"
-row "peers, alpha-128 quad / memcpy: game, pixman OVER, cairo OVER" \
-    "$(ratio "$gameBlend" "$peerMemcpy")x, $(ratio "$pixmanBlend" "$peerMemcpy")x, $(ratio "$cairoBlend" "$peerMemcpy")x" \
-    "game ahead" "$(verdict "$gameBlend < $pixmanBlend && $gameBlend < $cairoBlend")"
+# The Google Benchmark programs. The kernels' figures come once for each
+# vector path the processor runs (GLOAMHALL_BLEND_PATH holds a program at one);
+# the rows name the path.
+kernels() {
+    path=$1; label=$2
+    # shellcheck disable=SC2086
+    GLOAMHALL_BLEND_PATH=$path benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen' $interleaved >"$work/raster" ||
+        return 1
+    [ -s "$work/raster" ] || return 1
+    memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
+    copy=$(ms BM_FullScreenOpaqueQuad "$work/raster")
+    row "$label: full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio "$copy" "$memcpy")x" \
+        "<= 1.05x" "$(verdict "$copy <= 1.05 * $memcpy")"
+    row "$label: full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms = $(ratio "$quad" "$memcpy")x" \
+        "<= 1.5x" "$(verdict "$quad <= 1.5 * $memcpy")"
+    # The peers in one program, each against its own memcpy of the back buffer.
+    # shellcheck disable=SC2086
+    GLOAMHALL_BLEND_PATH=$path benchmark "$build/bench/peer_bench" '.' $interleaved >"$work/peers"
+    peerMemcpy=$(ms BM_PeerMemcpy "$work/peers")
+    gameCopy=$(ms BM_GameOpaqueCopy "$work/peers"); pixmanCopy=$(ms BM_PixmanSrc "$work/peers")
+    cairoCopy=$(ms BM_CairoSource "$work/peers")
+    gameBlend=$(ms BM_GameAlpha128 "$work/peers"); pixmanBlend=$(ms BM_PixmanOverAlpha128 "$work/peers")
+    cairoBlend=$(ms BM_CairoOverAlpha128 "$work/peers")
+    row "$label: peers, opaque copy / memcpy: game, pixman SRC, cairo SOURCE" \
+        "$(ratio "$gameCopy" "$peerMemcpy")x, $(ratio "$pixmanCopy" "$peerMemcpy")x, $(ratio "$cairoCopy" "$peerMemcpy")x" \
+        "game <= 1.05x and not behind either" \
+        "$(verdict "$gameCopy <= 1.05 * $peerMemcpy && $gameCopy <= $pixmanCopy && $gameCopy <= $cairoCopy")"
+    row "$label: peers, alpha-128 quad / memcpy: game, pixman OVER, cairo OVER" \
+        "$(ratio "$gameBlend" "$peerMemcpy")x, $(ratio "$pixmanBlend" "$peerMemcpy")x, $(ratio "$cairoBlend" "$peerMemcpy")x" \
+        "game <= 1.5x and ahead" \
+        "$(verdict "$gameBlend <= 1.5 * $peerMemcpy && $gameBlend < $pixmanBlend && $gameBlend < $cairoBlend")"
+}
+for path in avx2 avx512; do
+    label=$(echo "$path" | sed 's/avx512/AVX-512/; s/avx2/AVX2/')
+    kernels "$path" "$label" ||
+        row "$label: the kernels' figures" "not measured: this processor has no $label" "-" "-"
+done
 benchmark "$build/bench/map_scene_bench" 'openingDialogue' >"$work/map"
 dialogue=$(ms BM_MapFrame/openingDialogue "$work/map")
 row "opening dialogue frame (drawMapScene)" "$dialogue ms" "<= 1 ms" "$(verdict "$dialogue <= 1")"
 benchmark "$build/bench/pack_load_bench" '.' >"$work/packs"
 decode=$(ms BM_DecodeEveryImageOnOneThread "$work/packs"); loadAll=$(ms BM_LoadAllPacks "$work/packs")
 row "boot's loading tick, headless (no logo time to decode in; benchmark of the load: $loadAll ms)" "$load ms" "-" "-"
-row "decoding every shipped image on one thread" "$decode ms" "<= 120 ms" "$(verdict "$decode <= 120")"
+row "decoding every shipped image on one thread" "$decode ms" "<= 100 ms" "$(verdict "$decode <= 100")"
 benchmark "$build/bench/audio_bench" 'LoadLargestMusic' >"$work/audio"
 sound=$(ms LoadLargestMusic "$work/audio")
 row "largest sound file (sound\\bgm\\2.wav) through the game's load" "$sound ms" "<= 1 ms" "$(verdict "$sound <= 1")"
+# The settings save on the ticks of a music drag, one every 15 ms: in the
+# window the replace (its flush follows on the save flusher's thread), headless
+# the replace and its flush; each alone and with the rest of the drag tick's
+# update. Median and 99th percentile of 400 ticks.
+GLOAMHALL_DATA=$data taskset -c "$core" "$build/bench/settings_bench" --benchmark_filter='ReplaceSaveFile|MusicDragTick' \
+    --benchmark_format=csv 2>/dev/null >"$work/settings"
+# tick NAME: "median / p99" of a settings benchmark, in ms.
+tick() {
+    awk -F, -v name="$1" '/^name,/ { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); col[$i] = i } next }
+        { n = $1; gsub(/"/, "", n); if (index(n, name "/") == 1) printf "%.3f / %.3f", $col["median_ms"], $col["p99_ms"] }' \
+        "$work/settings"
+}
+windowSave=$(tick ReplaceSaveFile/window:1); windowDrag=$(tick MusicDragTick/window:1)
+row "settings save on a music drag tick, window: the replace of 2048 bytes (the whole drag update), median / p99" \
+    "$windowSave ($windowDrag) ms" "p99 <= 1 ms" "$(verdict "${windowDrag#* / } <= 1")"
+row "settings save on a music drag tick, headless: the replace and its flush (the whole drag update), median / p99" \
+    "$(tick ReplaceSaveFile/window:0) ($(tick MusicDragTick/window:0)) ms" "-" "-"
 
 # The window at the title under Xvfb: processor use and tick intervals.
 if [ "$windowSeconds" -gt 0 ]; then

@@ -18,6 +18,7 @@ set(PLATFORM_COMMON_SOURCES
   ordered_jobs.cpp
   save_writer.cpp
   stb_codecs.cpp
+  threads.cpp
   tick_step.cpp)
 list(TRANSFORM PLATFORM_COMMON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # How a POSIX system (Linux, emscripten) does the files, the save file's

@@ -61,17 +61,23 @@ static std::vector<char*> argumentVector(std::vector<std::string>& text)
     return argv;
 }
 
-// The game this build made, or another build of it named by
-// GLOAMHALL_TEST_BINARY run through GLOAMHALL_TEST_EMULATOR when that is set
-// (the Windows build under wine replays the golden scripts so).
+// The game this build made, or the one GLOAMHALL_GAME names (another build
+// of the same sources, such as a ThreadSanitizer one), run through the
+// program GLOAMHALL_GAME_RUNNER names when that is set (the Windows build
+// under wine).
+static std::string gameBinary()
+{
+    const char* other = std::getenv("GLOAMHALL_GAME");
+    return other != nullptr && *other != '\0' ? other : GLOAMHALL_BINARY;
+}
+
 static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
 {
-    const char* binary = std::getenv("GLOAMHALL_TEST_BINARY");
-    const char* emulator = std::getenv("GLOAMHALL_TEST_EMULATOR");
     std::vector<std::string> text;
-    if (binary != nullptr && emulator != nullptr)
-        text.push_back(emulator);
-    text.push_back(binary != nullptr ? binary : GLOAMHALL_BINARY);
+    const char* runner = std::getenv("GLOAMHALL_GAME_RUNNER");
+    if (runner != nullptr && *runner != '\0')
+        text.push_back(runner);
+    text.push_back(gameBinary());
     text.insert(text.end(), arguments.begin(), arguments.end());
     return text;
 }
@@ -159,7 +165,7 @@ LockstepRun::LockstepRun(const std::vector<std::string>& extra)
     int output[2] = {-1, -1};
     if (pipe(input) != 0 || pipe(output) != 0)
         throw std::runtime_error("cannot make the pipes of a lockstep run");
-    std::vector<std::string> argvText = withBinary(headlessArguments(freshDirectory(), "-", "-", extra));
+    std::vector<std::string> argvText = withBinary(headlessArguments(saveDir, "-", "-", extra));
     std::vector<char*> argv = argumentVector(argvText);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -175,14 +181,14 @@ LockstepRun::LockstepRun(const std::vector<std::string>& extra)
     toGame = input[1];
     fromGame = fdopen(output[0], "r");
     if (spawned != 0 || fromGame == nullptr)
-        throw std::runtime_error("cannot start " GLOAMHALL_BINARY);
+        throw std::runtime_error("cannot start " + gameBinary());
     pid = child;
 }
 
 LockstepRun::~LockstepRun()
 {
     if (pid > 0) {
-        kill(pid, SIGKILL);  // a test that stopped early
+        ::kill(pid, SIGKILL);  // a test that stopped early
         waitForExit(pid);
     }
     if (toGame >= 0)
@@ -222,4 +228,13 @@ int LockstepRun::finish()
         pid = -1;
     }
     return exitStatus;
+}
+
+void LockstepRun::kill()
+{
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        waitForExit(pid);
+        pid = -1;
+    }
 }

@@ -12,17 +12,23 @@
 #              saved; Ctrl+Q ends the program with status 0, and the next
 #              start reads the saved volume
 #
-#   tests/windows/window.sh GAME.EXE DATA_DIR   (with wine's prefix running)
+# It makes a wine prefix of its own once the display runs: wine's desktop
+# takes the display it starts with, so a prefix booted without one has no
+# windows to give.
+#
+#   tests/windows/window.sh GAME.EXE DATA_DIR PREFIX
 set -u
 game=${1:?gloamhall.exe}
 data=${2:?data folder}
+prefix=${3:?wine prefix to make}
 work=$(mktemp -d)
 here=$(dirname "$0")
 . "$here/../support/x_display.sh"
 . "$here/wine_env.sh"
 game_pid=""
-trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; stop_display' EXIT
+trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; stop_wine; stop_display' EXIT
 start_display 1280x800 wm
+start_wine "$prefix"
 # The ALSA device wine's WASAPI plays to: one that takes every sample and
 # plays none.
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/asound.conf"
@@ -150,4 +156,5 @@ options() {
 title
 options
 grep -h 'gloamhall:' "$work/game.log" | sort -u
-echo "windows window: passed ($work)"
+echo "windows window: passed"
+rm -rf "$work"

@@ -1,12 +1,13 @@
-// The game's keyboard and mouse from the window's messages: keys by
-// DirectInput code (scan codes, see scan_codes.h), the bound keys and the
-// controllers added; the cursor in picture pixels through the view.
+// The game's keyboard and mouse from the window's messages through the input
+// latch: keys by DirectInput code (lib/keys/windows_keys.h), the bound keys
+// and the controllers added; the pointer in picture pixels through the view.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "lib/config/config.h"
+#include "lib/input/input_latch.h"
 #include "lib/keys/pad_keys.h"
 #include "platform/backend.h"
 #include "platform/win32/window_record.h"
@@ -20,10 +21,9 @@ void readKeyboard(uint8_t keys[256])
     std::memset(keys, 0, 256);
     if (windowRecord.window == nullptr || !windowRecord.focused)
         return;
-    for (int code = 0; code < 256; ++code)
-        if ((windowRecord.keysDown[code] || windowRecord.keysTapped[code]) && code != windowRecord.swallowedKey)
-            keys[code] = 0x80;
-    windowRecord.keysTapped = {};
+    pollLatchedKeys(windowRecord.input, keys);
+    if (windowRecord.swallowedKey >= 0)
+        keys[windowRecord.swallowedKey] = 0;
     applyKeyBindings(windowRecord.bindings, keys);
     win32::readGamepads(keys);
 }
@@ -34,25 +34,27 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     leftDown = false;
     if (windowRecord.window == nullptr)
         return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    int32_t x = 0, y = 0;
+    bool down = false;
+    pollLatchedPointer(windowRecord.input, x, y, down);
+    const SIZE client = win32::clientSize();
     int dx = 0, dy = 0;
     bool padButton = false;
     win32::readGamepadPointer(dx, dy, padButton);
     if (dx != 0 || dy != 0) {
-        cursor.x += dx;
-        cursor.y += dy;
-        SetCursorPos(cursor.x, cursor.y);
+        x = std::clamp<int32_t>(x + dx, 0, std::max<LONG>(client.cx - 1, 0));
+        y = std::clamp<int32_t>(y + dy, 0, std::max<LONG>(client.cy - 1, 0));
+        POINT screen{x, y};
+        ClientToScreen(windowRecord.window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        latchPointer(windowRecord.input, x, y);  // the move's message comes later
     }
-    ScreenToClient(windowRecord.window, &cursor);
-    const SIZE client = win32::clientSize();
-    // Per-monitor aware: the cursor and the client area are both in pixels.
-    WindowGeometry geometry{client.cx, client.cy, client.cx, client.cy, windowRecord.scaleMode};
-    const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, cursor.x, cursor.y);
+    // Per-monitor aware: the pointer and the client area are both in pixels.
+    const WindowGeometry geometry{client.cx, client.cy, client.cx, client.cy, windowRecord.scaleMode};
+    const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
-    leftDown = windowRecord.leftDown || windowRecord.leftTapped || padButton;
-    windowRecord.leftTapped = false;
+    leftDown = down || padButton;
 }
 
 }  // namespace platform::windowed

@@ -4,6 +4,9 @@
 // stays whole until the new one has taken its name.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -129,7 +132,14 @@ bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, F
     return ok || failed(failure, reason);
 }
 
-bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure)
+namespace {
+
+// The replace itself. With flushNow the new file is flushed to the disk
+// before it takes the name; else it takes the name at once (a process
+// killed from then on keeps it) and its flush is left to the caller, which
+// gets the file held open through left. NTFS journals the rename itself.
+bool replaceFile(const std::string& path, const uint8_t* data, size_t size, bool flushNow, UnflushedFile* left,
+                 FileFailure* failure)
 {
     const std::wstring target = win32::wideText(path);
     const size_t separator = lastSeparator(target);
@@ -141,11 +151,41 @@ bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failedWithLastError(failure);
-    const bool ok = writeAll(file, data, size) && FlushFileBuffers(file) && renameOverSoon(file, target);
+    const bool ok = writeAll(file, data, size) && (!flushNow || FlushFileBuffers(file)) && renameOverSoon(file, target);
     const std::string reason = ok ? std::string() : win32::systemErrorText(GetLastError());
     if (!ok)
         deleteOnClose(file);
+    if (ok && !flushNow) {
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+        if (fd >= 0) {
+            *left = UnflushedFile{fd, std::string()};
+            return true;
+        }
+        FlushFileBuffers(file);  // no descriptor to leave: flushed here instead
+    }
     CloseHandle(file);
+    return ok || failed(failure, reason);
+}
+
+}  // namespace
+
+bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure)
+{
+    return replaceFile(path, data, size, true, nullptr, failure);
+}
+
+bool replaceFileLeavingFlush(const std::string& path, const uint8_t* data, size_t size, UnflushedFile& left,
+                             FileFailure* failure)
+{
+    return replaceFile(path, data, size, false, &left, failure);
+}
+
+bool flushReplacedFile(UnflushedFile& file, FileFailure* failure)
+{
+    const bool ok = FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.fd))) != 0;
+    const std::string reason = ok ? std::string() : win32::systemErrorText(GetLastError());
+    _close(file.fd);
+    file.fd = -1;
     return ok || failed(failure, reason);
 }
 

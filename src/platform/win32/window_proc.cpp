@@ -1,6 +1,7 @@
 // The window's messages: closing, focus, size, the keyboard by scan code and
-// the left button; the window's own keys (Alt+Enter and F11 full screen,
-// F12 screenshot, F3 overlay, M mute, Ctrl+Q) never reach the game.
+// the mouse, into the input latch; the window's own keys (Alt+Enter and F11
+// full screen, F12 screenshot, F3 overlay, M mute, Ctrl+Q). The Enter of
+// Alt+Enter never reaches the game, so it confirms nothing.
 #include <windows.h>
 
 #include "lib/keys/windows_keys.h"
@@ -23,47 +24,37 @@ int keyCodeOfMessage(LPARAM lParam)
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
-// The window's own keys; true when the key was one of them.
-bool handleWindowKey(WPARAM key, int code, bool alt)
+// The window's own keys (they reach the game's table too, but for the Enter
+// of Alt+Enter).
+void handleWindowKey(WPARAM key, int code, bool alt)
 {
     const bool control = held(VK_CONTROL);
     const bool plain = !control && !alt && !held(VK_SHIFT) && !held(VK_LWIN) && !held(VK_RWIN);
     if (alt && (code == ReturnCode || code == NumpadEnterCode)) {
         windowRecord.swallowedKey = code;
         toggleFullscreen();
-        return true;
-    }
-    if (key == 'Q' && control) {
+    } else if (key == 'Q' && control) {
         windowRecord.closed = true;
-        return true;
-    }
-    if (key == 'M' && plain) {
+    } else if (key == 'M' && plain) {
         setSoundOutputMuted(!soundOutputMuted());
-        return true;
-    }
-    if (key == VK_F3 && plain) {
+    } else if (key == VK_F3 && plain) {
         toggleOverlay();
-        return true;
-    }
-    if (key == VK_F11) {
+    } else if (key == VK_F11) {
         toggleFullscreen();
-        return false;  // F11 and F12 still read as keys, as in the other windows
-    }
-    if (key == VK_F12)
+    } else if (key == VK_F12) {
         saveScreenshot(windowRecord.shownFrame);
-    return false;
+    }
 }
 
 void keyDown(WPARAM key, LPARAM lParam, bool alt)
 {
-    const int code = keyCodeOfMessage(lParam);
     const bool repeat = (lParam & (1 << 30)) != 0;
     if (repeat)
         return;
-    if (handleWindowKey(key, code, alt) || code < 0)
-        return;
-    windowRecord.keysDown[code] = true;
-    windowRecord.keysTapped[code] = true;
+    const int code = keyCodeOfMessage(lParam);
+    if (code >= 0)
+        latchKey(windowRecord.input, code, true);
+    handleWindowKey(key, code, alt);
 }
 
 void keyUp(LPARAM lParam)
@@ -71,7 +62,7 @@ void keyUp(LPARAM lParam)
     const int code = keyCodeOfMessage(lParam);
     if (code < 0)
         return;
-    windowRecord.keysDown[code] = false;
+    latchKey(windowRecord.input, code, false);
     if (code == windowRecord.swallowedKey)
         windowRecord.swallowedKey = -1;
 }
@@ -80,12 +71,13 @@ void keyUp(LPARAM lParam)
 // messages go elsewhere.
 void releaseEverything()
 {
-    windowRecord.keysDown = {};
-    windowRecord.keysTapped = {};
-    windowRecord.leftDown = false;
-    windowRecord.leftTapped = false;
+    releaseLatched(windowRecord.input);
     windowRecord.swallowedKey = -1;
 }
+
+// Client pixels, negative left of or above the client area (while captured).
+int32_t messageX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
+int32_t messageY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
 
 }  // namespace
 
@@ -149,17 +141,21 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_SYSCHAR:
         return 0;
+    case WM_MOUSEMOVE:
+        latchPointer(windowRecord.input, messageX(lParam), messageY(lParam));
+        return 0;
     case WM_LBUTTONDOWN:
-        windowRecord.leftDown = true;
-        windowRecord.leftTapped = true;
+        latchButton(windowRecord.input, true, messageX(lParam), messageY(lParam));
         SetCapture(window);  // a slider dragged past the window's edge keeps the button
         return 0;
     case WM_LBUTTONUP:
-        windowRecord.leftDown = false;
+        latchButton(windowRecord.input, false, messageX(lParam), messageY(lParam));
         ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
-        windowRecord.leftDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 && GetCapture() == window;
+        // Taken by another window while held: the button's up goes there.
+        if (windowRecord.input.buttonDown && reinterpret_cast<HWND>(lParam) != window)
+            latchButton(windowRecord.input, false, windowRecord.input.pointerX, windowRecord.input.pointerY);
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);

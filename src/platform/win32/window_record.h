@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/config/config.h"
+#include "lib/input/input_latch.h"
 #include "lib/view/view.h"
 #include "platform/back_buffer.h"
 
@@ -28,13 +29,8 @@ struct WindowRecord {
     WINDOWPLACEMENT windowedPlacement{}; // where the window was before full screen
     LONG_PTR windowedStyle = 0;
     bool sizing = false;                // inside the system's move or size loop
-    // Keys by DirectInput code: down now, and down since the last poll (a
-    // tap shorter than a tick still reads as down once).
-    std::array<bool, 256> keysDown = {};
-    std::array<bool, 256> keysTapped = {};
+    InputLatch input;                   // keys by DirectInput code, the pointer in client pixels
     int swallowedKey = -1;              // the Enter of Alt+Enter, kept from the game until released
-    bool leftDown = false;
-    bool leftTapped = false;
     std::vector<uint32_t> shownFrame;   // the last frame the game presented, for showing it again
     KeyBindings bindings = defaultKeyBindings();
     bool pauseOnFocusLoss = false;
