@@ -1,5 +1,8 @@
 #include "platform/image_info.h"
 
+#include "platform/formats/format_bytes.h"
+#include "platform/formats/formats.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,21 +11,8 @@ namespace platform {
 
 namespace {
 
-uint32_t bigEndian(const uint8_t* p, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = value << 8 | p[i];
-    return value;
-}
-
-uint32_t littleEndian(const uint8_t* p, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | p[i];
-    return value;
-}
+using formats::bigEndian;
+using formats::littleEndian;
 
 bool startsWith(const uint8_t* bytes, size_t size, const char* magic, size_t length)
 {
@@ -126,7 +116,14 @@ bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
     }
     if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6))
         return readGifInfo(bytes, size, info);
-    return false;
+    if (startsWith(bytes, size, "DDS ", 4))
+        return formats::readDdsInfo(bytes, size, info);
+    if (startsWith(bytes, size, "P", 1))
+        return formats::readPnmInfo(bytes, size, info);
+    if (startsWith(bytes, size, "#?", 2))
+        return formats::readHdrInfo(bytes, size, info);
+    // TGA has no signature: last, after every format that has one.
+    return formats::readTgaInfo(bytes, size, info);
 }
 
 }  // namespace platform

@@ -7,13 +7,14 @@
 namespace platform {
 
 struct ImageInfo {
-    const char* format = "unknown";  // "PNG", "JPEG", "BMP", "GIF"
+    const char* format = "unknown";  // "PNG", "JPEG", "BMP", "GIF", "DDS", "PNM", "PFM", "HDR", "TGA"
     int width = 0;
     int height = 0;
 };
 
-// True when the bytes start like a PNG, JPEG, BMP or GIF file whose size can
-// be read; fills the format and the stated width and height.
+// True when the bytes start like a picture file of a format above whose size
+// can be read; fills the format and the stated width and height. A TGA file,
+// which has no signature, is one whose header holds only sound values.
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info);
 
 // Larger pictures are refused before decoding: the header alone must not

@@ -128,7 +128,8 @@ struct DecodedImage {
 };
 
 // Decodes an image file held in memory, recognising its format by content
-// (PNG, JPEG, BMP, GIF). False when it cannot be decoded.
+// (PNG, JPEG, BMP, TGA, DDS, PNM, PFM, HDR). False when it cannot be
+// decoded, with image.refusal saying why.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
 // Writes an ARGB picture as a PNG file at a real path. False on failure,

@@ -1,8 +1,10 @@
-// The one build of the stb image reader and writer. Only BMP is compiled
-// into the reader: PNG has the game's own (png/), and this version's JPEG
-// and GIF readers write out of bounds on some malformed files. Files come
-// from memory, never by name; every block the reader allocates is held to
-// what the picture being decoded can need (decode_limit.h).
+// The one build of the stb image reader and writer. Only BMP and JPEG are
+// compiled into the reader: PNG and the other formats have the game's own
+// (png/, formats/), and a JPEG reaches it only after its structure was
+// checked (formats/jpeg_structure.cpp), since this version trusts a scan's
+// tables and decodes any number of scans. Files come from memory, never by
+// name; every block the reader allocates is held to what the picture being
+// decoded can need (decode_limit.h).
 #include <cstdlib>
 
 #include "platform/decode_limit.h"
@@ -12,6 +14,7 @@
 #define STBI_REALLOC(block, bytes) platform::decodeReallocate(block, bytes)
 #define STBI_FREE(block) std::free(block)
 #define STBI_ONLY_BMP
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #define STBI_MAX_DIMENSIONS 16384

@@ -1,0 +1,211 @@
+// Every picture format a pack may hold, in every variant, made at test time
+// from the game's own pictures and decoded to what ImageMagick makes of the
+// same file: exactly for the lossless formats, within 2 levels for JPEG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/sound_fixtures.h"
+#include "platform/formats/formats.h"
+#include "platform/platform.h"
+#include "support/picture_fixtures.h"
+
+namespace {
+
+using fixtures::DdsKind;
+
+// The game's pictures, made small: an opaque close-up and a sprite with
+// soft edges, at sizes that leave part-filled 4 by 4 blocks, JPEG blocks
+// and padded rows.
+class PictureFormats : public ::testing::Test {
+protected:
+    TemporaryFolder folder{"gloamhall-picture-formats"};
+    std::string opaquePng, alphaPng;
+    platform::DecodedImage opaque, alpha;
+
+    void SetUp() override
+    {
+        opaquePng = smallCopy(fixtures::gamePicture("cg.tad", 0), "opaque", "77x43!", opaque);
+        alphaPng = smallCopy(fixtures::gamePicture("girlwalk.tad", 0), "alpha", "45x75!", alpha);
+    }
+
+    std::string path(const std::string& name) const { return (folder.path / name).string(); }
+
+    std::string smallCopy(const platform::DecodedImage& picture, const std::string& name, const std::string& size,
+                          platform::DecodedImage& decoded)
+    {
+        EXPECT_GT(picture.width, 0) << name;
+        const std::string full = path(name + "-full.png"), small = path(name + ".png");
+        EXPECT_TRUE(platform::writePng(full, picture.argb.data(), picture.width, picture.height));
+        EXPECT_TRUE(fixtures::runCommand("convert '" + full + "' -resize " + size + " '" + small + "'"));
+        const std::vector<uint8_t> bytes = fixtures::readFile(small);
+        EXPECT_TRUE(platform::decodeImage(bytes.data(), bytes.size(), decoded)) << name;
+        return small;
+    }
+
+    // Decodes the file with the game's decoder and compares it with
+    // ImageMagick's decode and, when given, the pixels it must hold.
+    void expectDecodes(const std::string& name, const std::vector<uint8_t>& bytes, int tolerance,
+                       const platform::DecodedImage* exactly = nullptr)
+    {
+        ASSERT_FALSE(bytes.empty()) << name << ": the fixture was not made";
+        const std::string file = path(name);
+        fixtures::writeFile(file, bytes);
+        platform::DecodedImage ours;
+        ASSERT_TRUE(platform::decodeImage(bytes.data(), bytes.size(), ours))
+            << name << ": " << (ours.refusal != nullptr ? ours.refusal : "refused");
+        if (exactly != nullptr) {
+            EXPECT_EQ(fixtures::largestDifference(ours, *exactly), 0) << name << ": not the pixels it holds";
+        }
+        const platform::DecodedImage reference = fixtures::referenceDecode(file);
+        ASSERT_GT(reference.width, 0) << name << ": ImageMagick cannot read it";
+        const int difference = fixtures::largestDifference(ours, reference);
+        EXPECT_GE(difference, 0) << name << ": " << ours.width << " by " << ours.height << ", ImageMagick "
+                                 << reference.width << " by " << reference.height;
+        EXPECT_LE(difference, tolerance) << name;
+    }
+};
+
+struct MadeVariant {
+    const char* name;  // also the file's name; its extension tells convert the format
+    bool withAlpha;    // from the sprite, else from the close-up
+    const char* options;
+    int tolerance;
+};
+
+TEST_F(PictureFormats, EveryVariantImageMagickWritesDecodesAsImageMagickDecodesIt)
+{
+    const MadeVariant variants[] = {
+        {"baseline-420.jpg", false, "-quality 92 -sampling-factor 2x2", 2},
+        {"baseline-422.jpg", false, "-quality 92 -sampling-factor 2x1", 2},
+        {"baseline-444.jpg", false, "-quality 95 -sampling-factor 1x1", 2},
+        {"progressive.jpg", false, "-quality 90 -interlace Plane", 2},
+        {"grey.jpg", false, "-colorspace Gray -quality 90", 2},
+        {"grey-progressive.jpg", false, "-colorspace Gray -interlace Plane", 2},
+        {"cmyk-adobe.jpg", false, "-colorspace CMYK -quality 95", 2},
+        {"restart-markers.jpg", false, "| jpegtran -restart 1B", 2},
+        {"progressive-restarts.jpg", false, "| jpegtran -progressive -restart 2", 2},
+        {"true-colour-24.bmp", false, "-alpha off -type TrueColor BMP3:", 0},
+        {"alpha-32-bit-fields.bmp", true, "BMP:", 0},
+        {"palette-8.bmp", false, "-alpha off -colors 200 -type Palette -compress None BMP3:", 0},
+        {"palette-4.bmp", false, "-alpha off -colors 16 -type Palette BMP3:", 0},
+        {"bilevel-1.bmp", false, "-alpha off -monochrome BMP3:", 0},
+        {"rle8.bmp", false, "-alpha off -colors 200 -type Palette -compress RLE BMP3:", 0},
+        {"rgb565-bit-fields.bmp", false, "-alpha off -define bmp:subtype=RGB565 BMP:", 0},
+        {"true-colour-24.tga", false, "-alpha off -compress None", 0},
+        {"true-colour-24-top-left.tga", false, "-alpha off -compress None -orient TopLeft", 0},
+        {"true-colour-32.tga", true, "-compress None", 0},
+        {"true-colour-32-rle.tga", true, "-compress RLE", 0},
+        {"colour-mapped.tga", false, "-alpha off -colors 200 -type Palette -compress None", 0},
+        {"colour-mapped-rle.tga", false, "-alpha off -colors 200 -type Palette -compress RLE", 0},
+        {"grey.tga", false, "-colorspace Gray -type Grayscale -compress None", 0},
+        {"grey-rle.tga", false, "-colorspace Gray -type Grayscale -compress RLE -orient TopLeft", 0},
+        {"binary.ppm", false, "", 0},
+        {"text.ppm", false, "-compress None", 0},
+        {"binary-16-bit.ppm", false, "-depth 16", 0},
+        {"binary.pgm", false, "-colorspace Gray", 0},
+        {"text.pgm", false, "-colorspace Gray -compress None", 0},
+        {"uncompressed-alpha.dds", true, "-define dds:compression=none", 0},
+        {"uncompressed-opaque.dds", false, "-alpha off -define dds:compression=none", 0},
+    };
+    for (const MadeVariant& variant : variants) {
+        const std::string name = variant.name;
+        const std::string options = variant.options;
+        const bool prefixed = !options.empty() && options.back() == ':';
+        const std::string spaced = prefixed ? options.substr(0, options.rfind(' ') + 1) : options;
+        const std::string output = prefixed ? options.substr(options.rfind(' ') + 1) + path(name) : path(name);
+        const std::vector<uint8_t> bytes =
+            fixtures::convertPicture(variant.withAlpha ? alphaPng : opaquePng, spaced, output);
+        // The JPEG variants hold what they are named for: a progressive frame, restart markers.
+        for (const auto& [word, marker] : {std::pair{"progressive", 0xC2}, std::pair{"restart", 0xD0}}) {
+            const uint8_t code[2] = {0xFF, uint8_t(marker)};
+            if (name.find(word) != std::string::npos) {
+                EXPECT_NE(std::search(bytes.begin(), bytes.end(), code, code + 2), bytes.end())
+                    << name << " lacks marker " << marker;
+            }
+        }
+        expectDecodes(name, bytes, variant.tolerance);
+    }
+}
+
+TEST_F(PictureFormats, VariantsWrittenHereDecodeToThePixelsTheyHold)
+{
+    // Rows stored the other way round, and RLE4, which ImageMagick does not write.
+    const std::vector<uint8_t> bmp24 = fixtures::convertPicture(opaquePng, "-alpha off -type TrueColor", "BMP3:" + path("a.bmp"));
+    const std::vector<uint8_t> bmp4 =
+        fixtures::convertPicture(opaquePng, "-alpha off -colors 16 -type Palette", "BMP3:" + path("b.bmp"));
+    const std::vector<uint8_t> tga32 = fixtures::convertPicture(alphaPng, "-compress None -orient TopLeft", path("c.tga"));
+    ASSERT_FALSE(bmp24.empty() || bmp4.empty() || tga32.empty());
+    platform::DecodedImage palette16;
+    ASSERT_TRUE(platform::decodeImage(bmp4.data(), bmp4.size(), palette16));
+    expectDecodes("top-down.bmp", fixtures::rowsFlipped(bmp24, true), 0, &opaque);
+    expectDecodes("bottom-left-origin.tga", fixtures::rowsFlipped(tga32, false), 0, &alpha);
+    expectDecodes("rle4.bmp", fixtures::bmpAsRle4(bmp4), 0, &palette16);
+    expectDecodes("source-24.bmp", bmp24, 0, &opaque);
+    expectDecodes("source-32.tga", tga32, 0, &alpha);
+}
+
+TEST_F(PictureFormats, DdsFilesDecodeToThePixelsTheyHold)
+{
+    struct Case {
+        DdsKind kind;
+        bool withAlpha;
+        uint32_t levels;
+    };
+    const Case cases[] = {
+        {DdsKind::Argb8888, true, 1}, {DdsKind::Xrgb8888, true, 1}, {DdsKind::Rgb888, false, 1},
+        {DdsKind::Rgb565, false, 1},  {DdsKind::Dxt1, false, 1},    {DdsKind::Dxt3, true, 1},
+        {DdsKind::Dxt5, true, 1},     {DdsKind::Dxt5, true, 7},     {DdsKind::Argb8888, true, 6},
+    };
+    for (const Case& c : cases) {
+        platform::DecodedImage expected;
+        const std::vector<uint8_t> dds = fixtures::ddsFile(c.withAlpha ? alpha : opaque, c.kind, expected, c.levels);
+        const std::string name = "kind " + std::to_string(int(c.kind)) + ", " + std::to_string(c.levels) + " levels";
+        platform::DecodedImage ours;
+        ASSERT_TRUE(platform::decodeImage(dds.data(), dds.size(), ours)) << name << ": " << ours.refusal;
+        EXPECT_EQ(fixtures::largestDifference(ours, expected), 0) << name;
+    }
+}
+
+// One block of each DXT kind whose colours or alphas need interpolating:
+// what the two end values make of every index.
+TEST(DdsBlocks, InterpolatedEntriesAreTheRoundedMixesOfTheEnds)
+{
+    struct Case {
+        const char* name;
+        const char* fourCc;
+        std::vector<uint8_t> block;
+        std::vector<uint32_t> firstFour;  // pixels 0 to 3 (indices 0, 1, 2, 3 for colours)
+    };
+    // Colour ends pure red (F800) and black; alpha ends 255 and 0.
+    const Case cases[] = {
+        {"DXT1, four colours", "DXT1", {0x00, 0xF8, 0x00, 0x00, 0xE4, 0, 0, 0},
+         {0xFFFF0000u, 0xFF000000u, 0xFFAA0000u, 0xFF550000u}},
+        {"DXT1, three colours and transparent black", "DXT1", {0x00, 0x00, 0x00, 0xF8, 0xE4, 0, 0, 0},
+         {0xFF000000u, 0xFFFF0000u, 0xFF7F0000u, 0x00000000u}},
+        {"DXT3, alpha 0 15 8 1", "DXT3", {0xF0, 0x18, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0},
+         {0x00FF0000u, 0xFFFF0000u, 0x88FF0000u, 0x11FF0000u}},
+        {"DXT5, eight alphas", "DXT5", {255, 0, 0xD0, 0x02, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0},
+         {0xFFFF0000u, 0xDBFF0000u, 0xB6FF0000u, 0x00FF0000u}},
+        {"DXT5, six alphas, 0 and 255", "DXT5", {0, 255, 0xF0, 0x05, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0},
+         {0x00FF0000u, 0x00FF0000u, 0xFFFF0000u, 0x33FF0000u}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file(128, 0);
+        const uint32_t fields[][2] = {{4, 124}, {8, 0x1007}, {12, 4}, {16, 4}, {76, 32}, {80, 4}};
+        for (const auto& [at, value] : fields)
+            for (int i = 0; i < 4; ++i)
+                file[at + uint32_t(i)] = uint8_t(value >> (8 * i));
+        std::copy_n("DDS ", 4, file.begin());
+        std::copy_n(c.fourCc, 4, file.begin() + 84);
+        file.insert(file.end(), c.block.begin(), c.block.end());
+        platform::DecodedImage image;
+        ASSERT_TRUE(platform::decodeImage(file.data(), file.size(), image)) << c.name << ": " << image.refusal;
+        EXPECT_EQ(std::vector<uint32_t>(image.argb.begin(), image.argb.begin() + 4), c.firstFour) << c.name;
+    }
+}
+
+}  // namespace
