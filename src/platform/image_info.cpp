@@ -30,6 +30,7 @@ bool setSize(ImageInfo& info, const char* format, int64_t width, int64_t height)
 // Walks the JPEG markers to the first start-of-frame, which holds the size.
 bool readJpegInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 {
+    info.format = "JPEG";
     size_t at = 2;
     while (at + 4 <= size) {
         if (bytes[at] != 0xFF)

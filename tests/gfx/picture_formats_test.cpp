@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "audio/sound_fixtures.h"
@@ -94,7 +96,7 @@ TEST_F(PictureFormats, EveryVariantImageMagickWritesDecodesAsImageMagickDecodesI
         {"palette-4.bmp", false, "-alpha off -colors 16 -type Palette BMP3:", 0},
         {"bilevel-1.bmp", false, "-alpha off -monochrome BMP3:", 0},
         {"rle8.bmp", false, "-alpha off -colors 200 -type Palette -compress RLE BMP3:", 0},
-        {"rgb565-bit-fields.bmp", false, "-alpha off -define bmp:subtype=RGB565 BMP:", 0},
+        {"rgb565-bit-fields.bmp", false, "-alpha off -type TrueColor -define bmp:subtype=RGB565 BMP:", 0},
         {"true-colour-24.tga", false, "-alpha off -compress None", 0},
         {"true-colour-24-top-left.tga", false, "-alpha off -compress None -orient TopLeft", 0},
         {"true-colour-32.tga", true, "-compress None", 0},
@@ -205,6 +207,101 @@ TEST(DdsBlocks, InterpolatedEntriesAreTheRoundedMixesOfTheEnds)
         platform::DecodedImage image;
         ASSERT_TRUE(platform::decodeImage(file.data(), file.size(), image)) << c.name << ": " << image.refusal;
         EXPECT_EQ(std::vector<uint32_t>(image.argb.begin(), image.argb.begin() + 4), c.firstFour) << c.name;
+    }
+}
+
+// Files made to cost a decoder time or memory, or to lead it past its
+// buffers, each refused before any pixel is made, with its reason.
+std::vector<uint8_t> fixture(const std::string& name)
+{
+    return fixtures::readFile(std::string(GLOAMHALL_SOURCE_DIR) + "/tests/data/pictures/" + name);
+}
+
+// The JPEG segment that starts with marker, with the scan data after a scan header.
+std::pair<size_t, size_t> jpegSegment(const std::vector<uint8_t>& jpeg, uint8_t marker)
+{
+    for (size_t at = 2; at + 4 <= jpeg.size();) {
+        const size_t length = size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+        size_t end = at + 2 + length;
+        if (jpeg[at + 1] == 0xDA)
+            while (end + 1 < jpeg.size() && !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] & 0xF8) != 0xD0))
+                ++end;
+        if (jpeg[at + 1] == marker)
+            return {at, end};
+        at = end;
+    }
+    return {0, 0};
+}
+
+std::vector<uint8_t> withBytes(std::vector<uint8_t> file, size_t at, std::vector<uint8_t> bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
+    return file;
+}
+
+std::vector<uint8_t> cut(std::vector<uint8_t> file, size_t bytes)
+{
+    file.resize(file.size() - bytes);
+    return file;
+}
+
+std::vector<uint8_t> textBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(PictureBombs, AreRefusedBeforeDecodingWithTheirReason)
+{
+    const std::vector<uint8_t> progressive = fixture("progressive.jpg");
+    const auto [scanAt, scanEnd] = jpegSegment(progressive, 0xDA);
+    std::vector<uint8_t> scanBomb(progressive.begin(), progressive.begin() + long(scanEnd));
+    for (int i = 0; i < 5000; ++i)
+        scanBomb.insert(scanBomb.end(), progressive.begin() + long(scanAt), progressive.begin() + long(scanEnd));
+    scanBomb.insert(scanBomb.end(), {0xFF, 0xD9});
+    std::vector<uint8_t> withoutHuffman = fixture("baseline-444.jpg");
+    for (auto [at, end] = jpegSegment(withoutHuffman, 0xC4); end > 0; std::tie(at, end) = jpegSegment(withoutHuffman, 0xC4))
+        withoutHuffman.erase(withoutHuffman.begin() + long(at), withoutHuffman.begin() + long(end));
+    std::vector<uint8_t> twelveBit = fixture("baseline-444.jpg");
+    twelveBit[jpegSegment(twelveBit, 0xC0).first + 4] = 12;
+    const std::vector<uint8_t> rle8 = fixture("rle8.bmp");
+    const size_t codesAt = rle8[10] | size_t{rle8[11]} << 8;
+    const std::vector<uint8_t> tgaHeader = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    std::vector<uint8_t> tgaOverrun = tgaHeader;
+    tgaOverrun.insert(tgaOverrun.end(), {0x87, 1, 2, 3});  // a run of 8 in a picture of 4
+    const std::vector<uint8_t> dxt5 = fixture("dxt5.dds");
+    std::vector<uint8_t> hdrOverrun = textBytes("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 8\n");
+    hdrOverrun.insert(hdrOverrun.end(), {2, 2, 0, 8, 0x8A, 7});  // a run of 10 in a scanline of 8
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"JPEG of 5001 scans", scanBomb, "more than 100 scans"},
+        {"arithmetic-coded JPEG", fixture("arithmetic.jpg"), "arithmetic-coded"},
+        {"JPEG without Huffman tables", withoutHuffman, "Huffman table is not defined"},
+        {"12-bit JPEG", twelveBit, "8-bit"},
+        {"JPEG cut inside its header", cut(progressive, progressive.size() - 30), "malformed or cut short"},
+        {"JPEG cut inside a table", cut(progressive, progressive.size() - jpegSegment(progressive, 0xC4).first - 9),
+         "runs past the end"},
+        {"JPEG cut inside its scans", cut(progressive, 40), "ends before its end marker"},
+        {"TGA run past the last pixel", tgaOverrun, "runs past the picture's last pixel"},
+        {"TGA cut inside its pixels", cut(fixture("true-colour-24.tga"), 10), "ends before its last pixel"},
+        {"BMP run past its row", withBytes(rle8, codesAt, {0xFF, 0}), "runs past its row"},
+        {"BMP codes cut short", cut(rle8, (rle8.size() - codesAt) / 2), "before its last row"},
+        {"DDS cut inside its blocks", cut(fixture("dxt1.dds"), 1), "shorter than its picture"},
+        {"DDS claiming mipmaps it lacks", withBytes(withBytes(dxt5, 10, {0x02}), 28, {5}), "mipmap levels"},
+        {"DDS with a DX10 header", withBytes(dxt5, 84, textBytes("DX10")), "DX10"},
+        {"DDS of 20000 by 20000 pixels", withBytes(withBytes(dxt5, 12, {0x20, 0x4E}), 16, {0x20, 0x4E}),
+         "over 16384 pixels a side"},
+        {"PGM sample above its largest value", textBytes("P2\n2 1\n255\n12 300\n"), "above the largest value"},
+        {"PPM cut short", cut(fixture("binary.ppm"), 1), "ends before its last sample"},
+        {"PFM cut short", cut(fixture("binary.pfm"), 4), "ends before its last sample"},
+        {"HDR run past its scanline", hdrOverrun, "runs past its scanline"},
+    };
+    for (const Case& c : cases) {
+        platform::DecodedImage image;
+        EXPECT_FALSE(platform::decodeImage(c.bytes.data(), c.bytes.size(), image)) << c.name;
+        EXPECT_TRUE(image.argb.empty()) << c.name;
+        ASSERT_NE(image.refusal, nullptr) << c.name;
+        EXPECT_NE(std::string(image.refusal).find(c.reason), std::string::npos) << c.name << ": " << image.refusal;
     }
 }
 

@@ -38,7 +38,7 @@ const char* decodeBmpRunLength(const uint8_t* bytes, size_t size, DecodedImage& 
 
 // Walks a JPEG's markers before stb_image sees it: one Huffman-coded 8-bit
 // frame, every table a scan uses defined before it, at most MaxJpegScans
-// scans. nullptr when the structure is sound.
+// scans, the end marker present. nullptr when the structure is sound.
 constexpr int MaxJpegScans = 100;
 const char* checkJpegStructure(const uint8_t* bytes, size_t size);
 

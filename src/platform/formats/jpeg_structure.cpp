@@ -131,7 +131,8 @@ const char* checkJpegStructure(const uint8_t* bytes, size_t size)
 {
     FrameTables tables;
     size_t at = 2;  // after the start of image
-    while (at + 2 <= size) {
+    bool ended = false;
+    while (!ended && at + 2 <= size) {
         if (bytes[at] != 0xFF)
             return "a JPEG with bytes between its segments";
         const uint8_t marker = bytes[at + 1];
@@ -139,8 +140,9 @@ const char* checkJpegStructure(const uint8_t* bytes, size_t size)
             ++at;
             continue;
         }
-        if (marker == 0xD9)
-            break;
+        ended = marker == 0xD9;
+        if (ended)
+            continue;
         if (marker >= 0xD0 && marker <= 0xD8) {
             at += 2;
             continue;
@@ -166,7 +168,8 @@ const char* checkJpegStructure(const uint8_t* bytes, size_t size)
     }
     if (tables.scans == 0)
         return "a JPEG without a scan";
-    return nullptr;
+    // stb_image would make the rest of a cut file grey.
+    return ended ? nullptr : "the JPEG file ends before its end marker";
 }
 
 }  // namespace platform::formats
