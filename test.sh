@@ -7,19 +7,17 @@ set -eu
 cd "$(dirname "$0")"
 scripts/need-packages test
 jobs=$(nproc)
-# Everything, warnings as errors (./play.sh may have left the tests out of build/).
-ours="-DGLOAMHALL_WERROR=ON -DGLOAMHALL_TESTS=ON -DGLOAMHALL_BENCH=ON"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $ours
-cmake --build build -j "$jobs"
-(cd build && ctest -j "$jobs" --output-on-failure)
+# Everything, warnings as errors (./play.sh may have left the tests out of
+# build/): the presets of CMakePresets.json.
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
 # The browser version: the site built, then played in headless chromium.
 tests/web/run
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOAMHALL_SANITIZE=ON $ours
+cmake --preset sanitizers
 # The data generators run during the build on cairo, pango and fontconfig,
 # whose process-long caches the leak checker would report; memory errors
 # still stop the build.
-ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j "$jobs"
-(cd build-asan &&
-    LSAN_OPTIONS="suppressions=$PWD/../tests/support/lsan.supp:print_suppressions=0" \
-    ctest -j "$jobs" --output-on-failure)
+ASAN_OPTIONS=detect_leaks=0 cmake --build --preset sanitizers -j "$jobs"
+ctest --preset sanitizers -j "$jobs"
 echo "All tests passed in the release and the sanitizer build."

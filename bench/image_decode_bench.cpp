@@ -14,9 +14,9 @@
 
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
+#include "lib/png/inflate.h"
 #include "platform/image_batch.h"
 #include "platform/platform.h"
-#include "platform/png/inflate.h"
 #include "support/sdl_image_decode.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gfx/device.h"
-#include "platform/headless/input_script.h"
+#include "lib/input/input_script.h"
 #include "shell/records.h"
 #include "shell/state_dump.h"
 

@@ -13,11 +13,11 @@
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"
 #include "gfx/text.h"
+#include "lib/config/config.h"
+#include "lib/image/image_info.h"
+#include "lib/input/input_script.h"
+#include "lib/png/png_file.h"
 #include "platform/audio/mixer.h"
-#include "platform/config.h"
-#include "platform/headless/input_script.h"
-#include "platform/image_info.h"
-#include "platform/png/png_file.h"
 #include "settings/settings.h"
 
 const FuzzTarget fuzzTargets[8] = {

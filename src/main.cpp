@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "lib/options/options.h"
 #include "platform/backend.h"
-#include "platform/options.h"
+#include "platform/config_file.h"
 #include "platform/platform.h"
-#include "platform/sdl/window.h"
 #include "platform/tick_step.h"
+#include "platform/window.h"
 #include "runner.h"
 
 #ifndef GLOAMHALL_VERSION

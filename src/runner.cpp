@@ -9,7 +9,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/sdl/window.h"
+#include "platform/window.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
 #include "shell/state_dump.h"

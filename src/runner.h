@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/options/options.h"
 #include "platform/headless/input_feed.h"
-#include "platform/options.h"
 #include "platform/ordered_jobs.h"
 #include "shell/timedemo.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/input/polled_input.h"
+
 namespace platform {
 
 enum class Backend { Headless, Window };
@@ -12,12 +14,6 @@ extern Backend activeBackend;
 
 // What the last readKeyboard/readMouse returned to the game, whichever
 // backend served them (the runner records it with --record).
-struct PolledInput {
-    uint8_t keys[256] = {};  // bit 7 set = down
-    int32_t cursorX = 0;
-    int32_t cursorY = 0;
-    bool leftDown = false;
-};
 extern PolledInput lastPolledInput;
 
 // Set while the window replays the script of --resume: its ticks run back to

@@ -1,6 +1,6 @@
 #include "platform/image_batch.h"
 
-#include "platform/image_info.h"
+#include "lib/image/image_info.h"
 #include "platform/ordered_jobs.h"
 
 #include <algorithm>

@@ -12,18 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/image/decode_image.h"
+#include "lib/image/decoded_image.h"
+#include "lib/random/random.h"
+
 namespace platform {
 
 // ---- Clock ---------------------------------------------------------------
 
 // Milliseconds since the process started, or the fixed value of --seed.
 uint32_t tickCount();
-
-// ---- Random numbers --------------------------------------------------------
-// The C library's srand() and rand() (0..RAND_MAX = 2^31 - 1), with glibc's
-// sequence on every target.
-void seedRandom(uint32_t seed);
-int32_t nextRandom();
 
 // ---- Files -----------------------------------------------------------------
 // Game paths are written the game's way, with backslashes ("pic\\load.tad",
@@ -120,17 +118,7 @@ bool closeRequested();
 
 // ---- Images ----------------------------------------------------------------
 
-struct DecodedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> argb;  // width * height pixels, row by row, straight alpha
-    const char* refusal = nullptr;  // when the decoder refused the file: why, for the warning
-};
-
-// Decodes an image file held in memory, recognising its format by content
-// (PNG, JPEG, BMP, TGA, DDS, PNM, PFM, HDR). False when it cannot be
-// decoded, with image.refusal saying why.
-bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
+// decodeImage: lib/image/decode_image.h.
 
 // Writes an ARGB picture as a PNG file at a real path. False on failure,
 // with a warning naming the file and why; no part-written file is left.

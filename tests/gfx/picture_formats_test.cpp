@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/sound_fixtures.h"
-#include "platform/formats/formats.h"
+#include "lib/formats/formats.h"
 #include "platform/platform.h"
 #include "support/picture_fixtures.h"
 
@@ -260,6 +260,11 @@ TEST(PictureBombs, AreRefusedBeforeDecodingWithTheirReason)
         withoutHuffman.erase(withoutHuffman.begin() + long(at), withoutHuffman.begin() + long(end));
     std::vector<uint8_t> twelveBit = fixture("baseline-444.jpg");
     twelveBit[jpegSegment(twelveBit, 0xC0).first + 4] = 12;
+    std::vector<uint8_t> stretched = fixture("baseline-444.jpg");  // 29 by 21 stated as 4000 by 4000
+    const size_t frameAt = jpegSegment(stretched, 0xC0).first;
+    stretched = withBytes(stretched, frameAt + 5, {0x0F, 0xA0, 0x0F, 0xA0});
+    std::vector<uint8_t> oddCompression = fixture("true-colour-24.bmp");
+    oddCompression = cut(withBytes(oddCompression, 30, {0x7A, 0xFF, 0xFF, 0xFF}), 100);
     const std::vector<uint8_t> rle8 = fixture("rle8.bmp");
     const size_t codesAt = rle8[10] | size_t{rle8[11]} << 8;
     const std::vector<uint8_t> tgaHeader = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
@@ -278,6 +283,7 @@ TEST(PictureBombs, AreRefusedBeforeDecodingWithTheirReason)
         {"arithmetic-coded JPEG", fixture("arithmetic.jpg"), "arithmetic-coded"},
         {"JPEG without Huffman tables", withoutHuffman, "Huffman table is not defined"},
         {"12-bit JPEG", twelveBit, "8-bit"},
+        {"JPEG of 16 million pixels in 500 bytes", stretched, "too short to code each of its blocks"},
         {"JPEG cut inside its header", cut(progressive, progressive.size() - 30), "malformed or cut short"},
         {"JPEG cut inside a table", cut(progressive, progressive.size() - jpegSegment(progressive, 0xC4).first - 9),
          "runs past the end"},
@@ -285,6 +291,7 @@ TEST(PictureBombs, AreRefusedBeforeDecodingWithTheirReason)
         {"TGA run past the last pixel", tgaOverrun, "runs past the picture's last pixel"},
         {"TGA cut inside its pixels", cut(fixture("true-colour-24.tga"), 10), "ends before its last pixel"},
         {"BMP run past its row", withBytes(rle8, codesAt, {0xFF, 0}), "runs past its row"},
+        {"BMP of an unknown compression, cut short", oddCompression, "ends before its last pixel row"},
         {"BMP codes cut short", cut(rle8, (rle8.size() - codesAt) / 2), "before its last row"},
         {"DDS cut inside its blocks", cut(fixture("dxt1.dds"), 1), "shorter than its picture"},
         {"DDS claiming mipmaps it lacks", withBytes(withBytes(dxt5, 10, {0x02}), 28, {5}), "mipmap levels"},

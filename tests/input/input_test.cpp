@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "input/input.h"
-#include "platform/keynames.h"
+#include "lib/keys/keynames.h"
 #include "shell/records.h"
 #include "support/held_input.h"
 

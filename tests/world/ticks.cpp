@@ -7,8 +7,8 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
+#include "lib/keys/keynames.h"
 #include "platform/backend.h"
-#include "platform/keynames.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/script.h"

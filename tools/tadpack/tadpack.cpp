@@ -4,7 +4,7 @@
 //   tadpack list PACK                 slot, bytes, format, width x height
 //   tadpack extract PACK DIR          DIR/000.png, DIR/001.jpg, ...
 #include "gfx/pack_format.h"
-#include "platform/image_info.h"
+#include "lib/image/image_info.h"
 
 #include <cstdio>
 #include <filesystem>

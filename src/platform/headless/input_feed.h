@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/input_script.h"
+#include "lib/input/input_script.h"
 
 namespace platform::headless {
 

@@ -1,9 +1,10 @@
 // What the window adds around the game, none of which changes a tick:
 // Ctrl+Q, muting, pausing while the window has no focus, the window's size
 // remembered in gloamhall.ini, and the controllers' pointer.
+#include "lib/config/config.h"
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
-#include "platform/config.h"
+#include "platform/config_file.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pad_keys.h"
+#include "lib/keys/pad_keys.h"
 
 namespace platform {
 

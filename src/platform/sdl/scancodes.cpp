@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/keynames.h"
+#include "lib/keys/keynames.h"
 
 namespace platform {
 

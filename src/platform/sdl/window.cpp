@@ -1,9 +1,9 @@
 // The real window: SDL video and events, full screen and back, game
 // controllers, keyboard and mouse, and the tick loop paced on a steady clock.
-#include "platform/sdl/window.h"
+#include "platform/window.h"
 
+#include "lib/keys/keynames.h"
 #include "platform/backend.h"
-#include "platform/keynames.h"
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"

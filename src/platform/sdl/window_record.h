@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "lib/config/config.h"
+#include "lib/view/view.h"
 #include "platform/back_buffer.h"
-#include "platform/config.h"
-#include "platform/sdl/view.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/keynames.h"
+#include "lib/keys/keynames.h"
 
 namespace platform {
 

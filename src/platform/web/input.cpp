@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "lib/keys/keynames.h"
+#include "lib/keys/pad_keys.h"
 #include "platform/backend.h"
-#include "platform/keynames.h"
-#include "platform/pad_keys.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_record.h"
 

@@ -3,26 +3,27 @@
 # game data a native build made, given as GLOAMHALL_WEB_DATA).
 set(GLOAMHALL_WEB_DATA "" CACHE PATH "The data/ folder of a native build (pictures, sounds, icons)")
 
-# Every platform source but the SDL window's and those that include SDL.
-file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
-foreach(source ${WEB_PLATFORM_SOURCES})
-  file(STRINGS ${source} sdl_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]SDL")
-  if(sdl_lines)
-    list(REMOVE_ITEM WEB_PLATFORM_SOURCES ${source})
-  endif()
-endforeach()
-# The picture's place in the page is the window's (aspect, integer, stretch).
-list(APPEND WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/view.cpp)
+# The common platform sources and the browser's own.
+set(WEB_PLATFORM_SOURCES
+  dom_keys.cpp
+  input.cpp
+  present.cpp
+  sound_output.cpp
+  storage.cpp
+  tick_pacer.cpp
+  window.cpp)
+list(TRANSFORM WEB_PLATFORM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+list(APPEND WEB_PLATFORM_SOURCES ${PLATFORM_COMMON_SOURCES})
 
 add_library(gloamplatform STATIC ${WEB_PLATFORM_SOURCES})
 # WebAssembly's 128-bit SIMD for the compiler's own vectorising of the plain
 # C++ loops (blends, the frame's conversion): the same integer arithmetic,
 # so the same pixels, which the golden replays in the browser check.
-foreach(target gloamgame gloamplatform)
+foreach(target gloamlib gloamgame gloamplatform)
   target_compile_options(${target} PRIVATE -msimd128)
 endforeach()
 target_include_directories(gloamplatform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gloamplatform PUBLIC gloamlib)
 # The decoder's headers (libstb-dev) alone, not the rest of the host's
 # /usr/include, which is not emscripten's.
 find_path(STB_INCLUDE_DIR stb/stb_image.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)

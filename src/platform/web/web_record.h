@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "lib/view/view.h"
 #include "platform/back_buffer.h"
 #include "platform/back_buffer.h"
-#include "platform/sdl/view.h"
 #include "platform/tick_step.h"
 #include "platform/web/tick_pacer.h"
 

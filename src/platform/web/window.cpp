@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/window.h"
 #include "platform/web/web_record.h"
+#include "platform/window.h"
 
 namespace platform {
 

@@ -1,0 +1,24 @@
+# The platform's common part, the same on every target: files, clock,
+# threads, image decoding, sound mixing, messages and the headless backend.
+# A target's CMake builds these with its own backend's sources.
+set(PLATFORM_COMMON_SOURCES
+  audio/mixer.cpp
+  audio/sample_reader.cpp
+  audio/voices.cpp
+  clock.cpp
+  config_file.cpp
+  dispatch.cpp
+  files.cpp
+  folders.cpp
+  headless/headless.cpp
+  headless/input_feed.cpp
+  image.cpp
+  image_batch.cpp
+  messages.cpp
+  ordered_jobs.cpp
+  save_file.cpp
+  save_writer.cpp
+  stb_codecs.cpp
+  tick_step.cpp
+  usage.cpp)
+list(TRANSFORM PLATFORM_COMMON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
