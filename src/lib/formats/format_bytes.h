@@ -52,7 +52,7 @@ inline uint32_t argbOf(uint32_t alpha, uint32_t red, uint32_t green, uint32_t bl
 // to nearest.
 inline uint32_t scaleTo8(uint32_t value, uint32_t largest)
 {
-    return (value * 255 + largest / 2) / largest;
+    return largest == 255 ? value : (value * 255 + largest / 2) / largest;  // 8 bits already: no division
 }
 
 }  // namespace platform::formats
