@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -309,6 +311,46 @@ TEST(PictureBombs, AreRefusedBeforeDecodingWithTheirReason)
         EXPECT_TRUE(image.argb.empty()) << c.name;
         ASSERT_NE(image.refusal, nullptr) << c.name;
         EXPECT_NE(std::string(image.refusal).find(c.reason), std::string::npos) << c.name << ": " << image.refusal;
+    }
+}
+
+// HDR and PFM hold light as numbers: clamped to 0..1, then 0..255 by a
+// straight scale, rounded (no gamma), the same in every build.
+TEST(FloatFormats, ClampToEightBitsWithoutGamma)
+{
+    std::vector<uint8_t> hdr = textBytes("#?RGBE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 3\n");
+    hdr.insert(hdr.end(), {128, 64, 255, 129, 200, 100, 10, 128, 90, 90, 90, 0});  // flat: 3 pixels under 8 wide
+    const auto floatBytes = [](std::vector<float> values, bool bigEndian) {
+        std::vector<uint8_t> bytes;
+        for (const float value : values) {
+            uint8_t raw[4];
+            std::memcpy(raw, &value, 4);
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(raw[bigEndian ? 3 - i : i]);
+        }
+        return bytes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<uint8_t> pfmLittle = textBytes("PF\n2 1\n-1.0\n");
+    const std::vector<uint8_t> littleValues = floatBytes({0.5f, 1.5f, -1.0f, 0.25f, nan, 1.0f}, false);
+    pfmLittle.insert(pfmLittle.end(), littleValues.begin(), littleValues.end());
+    std::vector<uint8_t> pfmBig = textBytes("Pf\n1 2\n1.0\n");  // grey, bottom row first
+    const std::vector<uint8_t> bigValues = floatBytes({0.2f, 0.8f}, true);
+    pfmBig.insert(pfmBig.end(), bigValues.begin(), bigValues.end());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<uint32_t> pixels;
+    };
+    const Case cases[] = {
+        {"HDR, flat scanline", hdr, {0xFFFF80FFu, 0xFFC7640Au, 0xFF000000u}},
+        {"PFM, colour, little-endian", pfmLittle, {0xFF80FF00u, 0xFF4000FFu}},
+        {"PFM, grey, big-endian", pfmBig, {0xFFCCCCCCu, 0xFF333333u}},
+    };
+    for (const Case& c : cases) {
+        platform::DecodedImage image;
+        ASSERT_TRUE(platform::decodeImage(c.file.data(), c.file.size(), image)) << c.name << ": " << image.refusal;
+        EXPECT_EQ(image.argb, c.pixels) << c.name;
     }
 }
 
