@@ -154,6 +154,15 @@ const char* decodeSamples(const PnmHeader& header, const uint8_t* bytes, size_t 
     const size_t bytesAfter = size - header.dataAt;
     if (header.isText() ? (bytesAfter + 1) / 2 < samples : bytesAfter / (header.largest > 255 ? 2 : 1) < samples)
         return "the PNM file ends before its last sample";
+    if (!header.isText() && header.largest == 255) {  // the usual binary map: bytes as they are
+        const uint8_t* sample = bytes + header.dataAt;
+        const bool grey = header.channels() == 1;
+        for (uint32_t& pixel : image.argb) {
+            pixel = grey ? argbOf(255, sample[0], sample[0], sample[0]) : argbOf(255, sample[0], sample[1], sample[2]);
+            sample += grey ? 1 : 3;
+        }
+        return nullptr;
+    }
     SampleReader reader(header, bytes, size);
     for (uint32_t& pixel : image.argb) {
         uint32_t rgb[3];
