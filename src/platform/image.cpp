@@ -48,16 +48,14 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
                                                               : "a GIF picture; only PNG and BMP are decoded";
         return false;
     }
+    // Every buffer the decoder holds counts against what the header says it needs.
+    const DecodeAllowance allowance(decodeHoldBytes(info));
     if (std::strcmp(info.format, "PNG") == 0)
         return png::decodePng(bytes, size, image);
     // stb's BMP reader fills whatever is missing with zeros, so a cut file
     // would otherwise decode.
     if (!bmpPixelsInside(bytes, size))
         return false;
-    // No block the reader needs is larger than the file and the picture at
-    // four bytes a pixel, twice over.
-    const size_t pixels = size_t(info.width) * size_t(info.height);
-    const DecodeBlockLimit limit(2 * (size + pixels * 4) + (size_t{1} << 20));
     int width = 0, height = 0, channels = 0;
     uint8_t* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == nullptr) {
@@ -65,6 +63,10 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
         return false;
     }
     bool sane = width == info.width && height == info.height;
+    if (sane && !reserveDecodeBytes(statedPictureBytes(info))) {
+        image.refusal = DecodeOverAllowance;
+        sane = false;
+    }
     if (sane) {
         image.width = width;
         image.height = height;

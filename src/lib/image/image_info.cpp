@@ -85,6 +85,35 @@ bool readGifInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
     return setSize(info, "GIF", width, height);
 }
 
+// Small blocks beside a decoder's large buffers: code tables, chunk lists.
+constexpr size_t SmallBlocks = size_t{64} << 10;
+
+// The PNG reader's work: the inflated rows (a filter byte each, a row of
+// zeros above the first, a byte after the last), the image data gathered
+// from its chunks and the list of those chunks, both at most the file.
+// A header cut before its depth and colour type counts as the largest.
+size_t pngWorkBytes(const uint8_t* bytes, size_t size, const ImageInfo& info)
+{
+    const unsigned depth = size > 24 ? std::min(unsigned{bytes[24]}, 16u) : 16u;
+    const unsigned colourType = size > 25 ? bytes[25] : 6u;
+    const unsigned channels = colourType == 0 || colourType == 3 ? 1 : colourType == 2 ? 3 : colourType == 4 ? 2 : 4;
+    const size_t rowBytes = (size_t(uint32_t(info.width)) * channels * depth + 7) / 8;
+    return rowBytes + (rowBytes + 1) * size_t(uint32_t(info.height)) + 1 + 3 * size + SmallBlocks;
+}
+
+bool readBmpSize(const uint8_t* bytes, size_t size, ImageInfo& info)
+{
+    if (size < 26)
+        return false;
+    const uint32_t headerSize = littleEndian(bytes + 14, 4);
+    if (headerSize == 12)
+        return setSize(info, "BMP", littleEndian(bytes + 18, 2), littleEndian(bytes + 20, 2));
+    if (headerSize < 40)
+        return false;
+    const int32_t height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
+    return setSize(info, "BMP", static_cast<int32_t>(littleEndian(bytes + 18, 4)), std::abs(int64_t{height}));
+}
+
 }  // namespace
 
 bool bmpPixelsInside(const uint8_t* bytes, size_t size)
@@ -107,22 +136,20 @@ bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 {
     info = ImageInfo{};
     if (startsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8)) {
-        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0 ||
+            !setSize(info, "PNG", bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4)))
             return false;
-        return setSize(info, "PNG", bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4));
+        if (imageSizeAllowed(info.width, info.height))
+            info.workBytes = pngWorkBytes(bytes, size, info);
+        return true;
     }
     if (startsWith(bytes, size, "\xFF\xD8\xFF", 3))
         return readJpegInfo(bytes, size, info);
     if (startsWith(bytes, size, "BM", 2)) {
-        if (size < 26)
+        if (!readBmpSize(bytes, size, info))
             return false;
-        const uint32_t headerSize = littleEndian(bytes + 14, 4);
-        if (headerSize == 12)
-            return setSize(info, "BMP", littleEndian(bytes + 18, 2), littleEndian(bytes + 20, 2));
-        if (headerSize < 40)
-            return false;
-        const int32_t height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
-        return setSize(info, "BMP", static_cast<int32_t>(littleEndian(bytes + 18, 4)), std::abs(int64_t{height}));
+        info.workBytes = statedPictureBytes(info) + SmallBlocks;  // stb_image's RGBA picture
+        return true;
     }
     if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6))
         return readGifInfo(bytes, size, info);
