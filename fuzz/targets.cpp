@@ -19,13 +19,15 @@
 #include "platform/audio/mixer.h"
 #include "settings/settings.h"
 
-const FuzzTarget fuzzTargets[6] = {
+const FuzzTarget fuzzTargets[8] = {
     {"image_pack", fuzzImagePack},
     {"glyph_file", fuzzGlyphFile},
     {"wave", fuzzWave},
     {"settings", fuzzSettings},
     {"input_script", fuzzInputScript},
     {"config", fuzzConfig},
+    {"inflate", fuzzInflate},
+    {"png", fuzzPng},
 };
 
 namespace {
