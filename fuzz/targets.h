@@ -12,6 +12,8 @@ bool fuzzWave(const uint8_t* bytes, size_t size);
 bool fuzzSettings(const uint8_t* bytes, size_t size);
 bool fuzzInputScript(const uint8_t* bytes, size_t size);
 bool fuzzConfig(const uint8_t* bytes, size_t size);
+bool fuzzJpeg(const uint8_t* bytes, size_t size);
+bool fuzzPictureFile(const uint8_t* bytes, size_t size);
 // Differentials (differentials.cpp): the inflater against zlib, the PNG
 // reader against libpng.
 bool fuzzInflate(const uint8_t* bytes, size_t size);
@@ -22,4 +24,4 @@ struct FuzzTarget {
     bool (*run)(const uint8_t* bytes, size_t size);
 };
 
-extern const FuzzTarget fuzzTargets[8];
+extern const FuzzTarget fuzzTargets[10];

@@ -34,6 +34,13 @@ foreach(header stb_image.h stb_image_write.h)
 endforeach()
 target_include_directories(gloamplatform SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb)
 
+# The game's decode of picture files under node (tools/picturehash), for
+# the test that the browser build makes the native build's pixels.
+add_executable(picturehash ${CMAKE_SOURCE_DIR}/tools/picturehash/picturehash.cpp)
+target_link_libraries(picturehash PRIVATE gloamplatform)
+# Compiled at once: this emscripten would fetch() the .wasm, which node cannot for a path.
+target_link_options(picturehash PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/runner.cpp)
 target_link_libraries(gloamhall PRIVATE gloamgame gloamplatform)
@@ -71,3 +78,18 @@ add_custom_target(site ALL
   DEPENDS ${PAGE_FILES} ${TITLE_PICTURE}
   COMMENT "Assembling the site in ${SITE_DIR}")
 add_dependencies(site gloamhall)
+
+# The WebAssembly SIMD row kernels against the scalar reference, run under
+# node by tests/web/kernels.test.js.
+add_executable(blend_kernel_test ${CMAKE_SOURCE_DIR}/tests/web/blend_kernels.cpp)
+target_link_libraries(blend_kernel_test PRIVATE gloamgame)
+target_include_directories(blend_kernel_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_options(blend_kernel_test PRIVATE -msimd128)
+# One file: this emscripten fetches a separate .wasm with node's fetch, which
+# takes no file paths.
+target_link_options(blend_kernel_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+
+# The browser kernels' timing (bench/web-bench.js runs it under node).
+add_executable(quad_timing ${CMAKE_SOURCE_DIR}/bench/wasm/quad_timing.cpp)
+target_link_libraries(quad_timing PRIVATE gloamgame gloamplatform)
+target_link_options(quad_timing PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
