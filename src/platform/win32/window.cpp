@@ -162,7 +162,6 @@ bool openWindow(const WindowOptions& options)
     const std::string log = saveFilePath("gloamhall.log");
     if (!logMessagesTo(log))
         warn("cannot write the log " + log);
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (!win32::registerClass()) {
         showMessage("Cannot open a window: the window class cannot be registered: " +
                         win32::systemErrorText(GetLastError()),
