@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -102,6 +103,8 @@ struct DecodeAhead {
     std::thread worker;
     std::atomic<bool> dropped{false};  // begin no other image: what is decoded goes unused
     size_t taken = 0;
+    size_t within = 0;  // the browser's: how many of images the budget holds
+    size_t next = 0;    // the browser's: the next of them to decode
 };
 
 DecodeAhead& ahead()
@@ -158,7 +161,28 @@ void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned 
         job.images.clear();  // no thread: each image decodes when it is loaded
     }
 #else
-    (void)images, (void)pixelBudget, (void)maxThreads;
+    (void)maxThreads;  // decoded between the animation frames, see continueDecodingAhead
+    DecodeAhead& job = ahead();
+    job.within = imagesWithinBudget(images, pixelBudget);
+    job.images = std::move(images);
+    job.decoded.assign(job.images.size(), DecodedImage{});
+    job.next = 0;
+    job.dropped = false;
+#endif
+}
+
+void continueDecodingAhead(double milliseconds)
+{
+#ifdef __EMSCRIPTEN__
+    DecodeAhead& job = ahead();
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (; job.next < job.within && !job.dropped && spent() < milliseconds; ++job.next)
+        decodeImage(job.images[job.next].bytes, job.images[job.next].size, job.decoded[job.next]);
+#else
+    (void)milliseconds;
 #endif
 }
 
@@ -170,6 +194,7 @@ void dropDecodedAhead()
         job.worker.join();
     job.images.clear();
     job.decoded.clear();
+    job.within = job.next = 0;
 }
 
 size_t imagesTakenAhead() { return ahead().taken; }

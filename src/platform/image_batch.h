@@ -34,6 +34,12 @@ std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, 
 // caller keeps the bytes until dropDecodedAhead.
 void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned maxThreads);
 
+// The browser build, which has no threads, decodes ahead between its
+// animation frames instead: each call decodes the next of decodeAhead's
+// images, one after another, until milliseconds have passed (an image begun
+// is finished). Elsewhere the threads do it and this does nothing.
+void continueDecodingAhead(double milliseconds);
+
 // Stops the background decode (the images begun are finished), waits for
 // it and frees what was not taken.
 void dropDecodedAhead();
