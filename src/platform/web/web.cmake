@@ -15,7 +15,7 @@ set(WEB_PLATFORM_SOURCES
   touch.cpp
   window.cpp)
 list(TRANSFORM WEB_PLATFORM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-list(APPEND WEB_PLATFORM_SOURCES ${PLATFORM_COMMON_SOURCES})
+list(APPEND WEB_PLATFORM_SOURCES ${PLATFORM_COMMON_SOURCES} ${PLATFORM_POSIX_SOURCES})
 
 add_library(gloamplatform STATIC ${WEB_PLATFORM_SOURCES})
 # WebAssembly's 128-bit SIMD for the compiler's own vectorising of the plain
@@ -33,6 +33,13 @@ foreach(header stb_image.h stb_image_write.h)
   configure_file(${STB_INCLUDE_DIR}/stb/${header} ${CMAKE_BINARY_DIR}/stb/stb/${header} COPYONLY)
 endforeach()
 target_include_directories(gloamplatform SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb)
+
+# The game's decode of picture files under node (tools/picturehash), for
+# the test that the browser build makes the native build's pixels.
+add_executable(picturehash ${CMAKE_SOURCE_DIR}/tools/picturehash/picturehash.cpp)
+target_link_libraries(picturehash PRIVATE gloamplatform)
+# Compiled at once: this emscripten would fetch() the .wasm, which node cannot for a path.
+target_link_options(picturehash PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
 
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(gloamhall ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/src/runner.cpp)
