@@ -26,6 +26,29 @@ std::string freshDirectory()
     return pattern;
 }
 
+std::string dataWithPacks(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& packs)
+{
+    const fs::path shipped = fs::path(GLOAMHALL_BUILD_DIR) / "data";
+    const fs::path data = fs::path(freshDirectory()) / "data";
+    fs::create_directories(data / "pic");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+        if (entry.path().filename() != "pic")
+            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    const auto replaced = [&packs](const fs::path& name) {
+        for (const auto& [packName, bytes] : packs)
+            if (name == packName)
+                return true;
+        return false;
+    };
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "pic"))
+        if (!replaced(entry.path().filename()))
+            fs::create_symlink(entry.path(), data / "pic" / entry.path().filename());
+    for (const auto& [name, bytes] : packs)
+        std::ofstream(data / "pic" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return data.string();
+}
+
 static void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);
@@ -62,7 +85,9 @@ static std::vector<char*> argumentVector(std::vector<std::string>& text)
 }
 
 // The game this build made, or the one GLOAMHALL_GAME names (another build
-// of the same sources, such as a ThreadSanitizer one).
+// of the same sources, such as a ThreadSanitizer one), run through the
+// program GLOAMHALL_GAME_RUNNER names when that is set (the Windows build
+// under wine).
 static std::string gameBinary()
 {
     const char* other = std::getenv("GLOAMHALL_GAME");
@@ -71,7 +96,11 @@ static std::string gameBinary()
 
 static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> text = {gameBinary()};
+    std::vector<std::string> text;
+    const char* runner = std::getenv("GLOAMHALL_GAME_RUNNER");
+    if (runner != nullptr && *runner != '\0')
+        text.push_back(runner);
+    text.push_back(gameBinary());
     text.insert(text.end(), arguments.begin(), arguments.end());
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "lib/keys/keynames.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
@@ -90,8 +91,10 @@ bool openWindow(const WindowOptions& options)
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           options.windowWidth, options.windowHeight, flags);
+    int width = options.windowWidth, height = options.windowHeight;
+    holdWindowToScreen(width, height);
+    windowRecord.window =
+        SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (windowRecord.window == nullptr) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         closeWindow();
@@ -100,8 +103,8 @@ bool openWindow(const WindowOptions& options)
     windowRecord.scaleMode = scaleModeNamed(options.scale);
     windowRecord.linearFilter = options.filter == "linear";
     windowRecord.fullscreen = options.fullscreen;
-    windowRecord.windowedWidth = options.windowWidth;
-    windowRecord.windowedHeight = options.windowHeight;
+    windowRecord.windowedWidth = width;
+    windowRecord.windowedHeight = height;
     windowRecord.bindings = options.bindings;
     windowRecord.pauseOnFocusLoss = options.pauseOnFocusLoss;
     if (!openPresentation(options.vsync)) {
@@ -156,7 +159,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key)
     if (sym == SDLK_F11) {
         toggleFullscreen();
     } else if (sym == SDLK_F12) {
-        saveScreenshot();
+        saveScreenshot(windowRecord.shownFrame);
     }
 }
 

@@ -57,6 +57,9 @@ bool pausedForFocus();
 
 // The window's size (before full screen, when in it) into gloamhall.ini.
 void rememberClosingWindowSize();
+// Holds a window size from gloamhall.ini to the usable part of the screen
+// the window opens on, with a warning when it is larger.
+void holdWindowToScreen(int& width, int& height);
 
 // Moves the mouse position (window pixels) by the controllers' right sticks,
 // the system's pointer with it, and adds their right shoulder buttons to the
@@ -75,9 +78,5 @@ void drawOverlay(SDL_Surface* surface, SDL_Renderer* renderer);
 // The overlay's text, and its black box and lit pixels in window pixels.
 std::string overlayText(double ticksPerSecond, double tickMilliseconds);
 void overlayRects(const std::string& text, SDL_Rect& box, std::vector<SDL_Rect>& lit);
-
-// Writes the frame on screen as a PNG into the screenshot folder and says
-// where on standard error.
-void saveScreenshot();
 
 }  // namespace platform
