@@ -7,9 +7,9 @@
 #include "draw/map_scene.h"
 #include "frontend/menu.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "frontend/options.h"
 #include "frontend/title.h"
 #include "input/input.h"
-#include "shell/scene.h"
-#include "world/state.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 
 using MenuTest = FrontendTest;
 using Sounds = std::vector<std::string>;

@@ -5,9 +5,9 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "story/script.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 struct DoorCase {

@@ -6,8 +6,8 @@
 #include "audio/channels.h"
 #include "frontend/menu.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 using Sounds = std::vector<std::string>;

@@ -5,6 +5,7 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "story/game_over.h"
@@ -12,7 +13,6 @@
 #include "world/hotspots.h"
 #include "world/resets.h"
 #include "world/room_logic.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 static bool heardVoice()

@@ -9,11 +9,11 @@
 #include "input/input.h"
 #include "lib/keys/keynames.h"
 #include "platform/backend.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/script.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 void startNewGame()
 {

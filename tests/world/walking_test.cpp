@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "input/input.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "world/rooms.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 struct BandCase {

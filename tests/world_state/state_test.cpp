@@ -7,6 +7,7 @@
 #include "frontend/menu.h"
 #include "gfx/device.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/game_over.h"
@@ -14,7 +15,6 @@
 #include "support/held_input.h"
 #include "world/hotspots.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 namespace {
 

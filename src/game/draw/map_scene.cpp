@@ -3,14 +3,16 @@
 // icon and the screen fade.
 #include "draw/map_scene.h"
 
+#include "draw/heroine.h"
+#include "draw/room_figures.h"
 #include "frontend/menu.h"
 #include "gfx/device.h"
 #include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "story/script.h"
 #include "world/hotspots.h"
 #include "world/rooms.h"
-#include "world/state.h"
 
 constexpr int32_t ArrowLeftPicture = 12;
 constexpr int32_t ArrowRightPicture = 13;

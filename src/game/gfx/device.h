@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/back_buffer.h"
+#include "records/text_rect.h"
 
 // Format values kept as the presentation record names them.
 constexpr uint32_t FormatUnknown = 0;
@@ -62,13 +63,6 @@ struct TextFont {
 constexpr uint32_t DT_CENTER = 0x1;
 constexpr uint32_t DT_VCENTER = 0x4;
 constexpr uint32_t DT_WORDBREAK = 0x10;
-
-struct TextRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
 
 extern GfxDevice gfxDevice;
 extern PresentParams presentParams;

@@ -13,11 +13,11 @@
 #include "frontend/options.h"
 #include "frontend/title.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
 #include "story/game_over.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "audio/channels.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "world/haunts.h"
 #include "world/reactions.h"
-#include "world/state.h"
 
 // Where an apparition reaches and where it holds the heroine.
 struct Seizure {

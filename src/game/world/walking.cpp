@@ -2,8 +2,8 @@
 #include "audio/channels.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "world/rooms.h"
-#include "world/state.h"
 
 enum class Advance { Looping, Holding };
 
