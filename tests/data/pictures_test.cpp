@@ -176,7 +176,8 @@ TEST_F(Pictures, BackgroundsAreOpaqueAndSpritesStandOnTransparency)
 TEST_F(Pictures, HeroineStandsOnTheFloorLineWithHerHeadUnderTheMarker)
 {
     loadPack(packContents()[6]);
-    // The standing picture and every walking picture: feet near row 340, head top about 40 down.
+    // The standing picture and every walking picture: feet near row 325, so the
+    // floor shows below them, and the head top about 40 down.
     for (int slot = 0; slot <= 10; ++slot) {
         SCOPED_TRACE(slot);
         const Texture& texture = *girlwalkBank.textures[slot];
@@ -187,7 +188,7 @@ TEST_F(Pictures, HeroineStandsOnTheFloorLineWithHerHeadUnderTheMarker)
         while (bottom > 0 && !rowHasInk(texture, bottom))
             --bottom;
         EXPECT_NEAR(top, 40, 12);
-        EXPECT_NEAR(bottom, 340, 6);
+        EXPECT_NEAR(bottom, 325, 6);
     }
     // No pose reaches out of her picture: a cut-off hand would show as a hard edge.
     for (int slot = 0; slot < 38; ++slot) {

@@ -12,9 +12,12 @@ uint32_t hashNoise(uint32_t seed, uint32_t x, uint32_t y)
     return uint32_t(z ^ (z >> 31));
 }
 
-// Darkening factor for one axis: 1 in the middle, 1 - strength at the edge.
-static double edgeFactor(double t, double strength)
+// Darkening factor for one axis: 1 in the middle, 1 - strength at the edge
+// (strength towards 0, farStrength towards 1).
+static double edgeFactor(double t, double strength, double farStrength)
 {
+    if (t > 0.5)
+        strength = farStrength;
     double d = std::abs(t * 2.0 - 1.0);
     double s = d * d * (3.0 - 2.0 * d);
     return 1.0 - strength * s * s;
@@ -33,14 +36,14 @@ void applyFinish(cairo_surface_t* surface, const Finish& finish)
     int stride = cairo_image_surface_get_stride(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     for (int y = 0; y < height; ++y) {
-        double fy = edgeFactor((y + 0.5) / height, finish.vignetteY);
+        double fy = edgeFactor((y + 0.5) / height, finish.vignetteY, finish.vignetteBottom);
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < width; ++x) {
             uint32_t p = row[x];
             double alpha = p >> 24;
             if (alpha == 0)
                 continue;
-            double shade = fy * edgeFactor((x + 0.5) / width, finish.vignetteX);
+            double shade = fy * edgeFactor((x + 0.5) / width, finish.vignetteX, finish.vignetteX);
             double grain = 0.0;
             if (finish.grain > 0) {
                 int spread = finish.grain * 2 + 1;

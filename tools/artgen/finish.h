@@ -8,7 +8,8 @@
 struct Finish {
     int grain = 0;            // grain amplitude in 8-bit steps, 0 = none
     double vignetteX = 0.0;   // darkening at the left and right edges, 0..1
-    double vignetteY = 0.0;   // darkening at the top and bottom edges, 0..1
+    double vignetteY = 0.0;   // darkening at the top edge, 0..1
+    double vignetteBottom = 0.0;  // darkening at the bottom edge, 0..1
     uint32_t seed = 1;
 };
 

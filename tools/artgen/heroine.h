@@ -1,5 +1,6 @@
 // Yomika's sprite series: 38 pictures of 225 x 375, facing right, with her
-// feet near row 340 and the top of her head about 40 px down. A pose holds
+// feet near row 325 and the top of her head about 40 px down: drawn at
+// HeroineScale about her head, so that the floor shows below her feet. A pose holds
 // joint angles and foot targets; drawing turns a pose into a skeleton and
 // paints her over it, then the pale hands that hold her in the caught series.
 #pragma once
@@ -9,7 +10,10 @@
 constexpr int HeroineWidth = 225;
 constexpr int HeroineHeight = 375;
 constexpr int HeroinePictures = 38;
-constexpr double HeroineGround = 333.0;  // ankle height when standing
+constexpr double HeroineGround = 333.0;  // ankle height when standing, before the scale
+constexpr double HeroineScale = 0.95;    // the whole figure, about the top of her head
+constexpr double HeroineTopX = 112.0;
+constexpr double HeroineTopY = 40.0;
 
 struct Point {
     double x = 0.0;
@@ -30,7 +34,7 @@ struct Pose {
     ArmPose frontArm;
     Point backFoot;          // ankle targets
     Point frontFoot;
-    double hairSwing = 0.0;  // degrees the hair and scarf trail behind
+    double hairSwing = 0.0;  // degrees the hair and neckerchief trail behind
     int hands = 0;           // pale hands holding her, 0 to 5
     double handAlpha = 0.0;  // their opacity
     double fear = 0.0;       // 0 calm .. 1 terrified (eyes, mouth)
@@ -52,5 +56,7 @@ void drawHeroine(cairo_t* cr, const Pose& pose);
 void addRimLight(cairo_surface_t* figure);
 // Rings her outline with a thin band of shadow, in place.
 void addDarkEdge(cairo_surface_t* figure);
+// Her soft shadow on the floor, put under what is drawn already.
+void drawContactShadow(cairo_t* cr, const Skeleton& body);
 void drawHoldingHands(cairo_t* cr, const Skeleton& body, const Pose& pose, int picture);
 

@@ -13,8 +13,9 @@ struct Colour {
     double r, g, b;
 };
 
-// One palette for every picture of her: a slate dress under moonlight, dark
-// hair, and the red ribbon and scarf that make her readable at a glance.
+// One palette for every picture of her, shared with her portrait: a slate
+// sailor dress under moonlight, dark hair, and the red of the bow and the
+// neckerchief that make her readable at a glance.
 constexpr Colour Outline{0.04, 0.04, 0.07};
 constexpr Colour Dress{0.20, 0.25, 0.38};
 constexpr Colour DressLight{0.36, 0.44, 0.62};
@@ -164,21 +165,6 @@ void drawDress(cairo_t* cr, const Skeleton& s)
     cairo_stroke(cr);
 }
 
-// The scarf's tail streams behind her neck; it and the ribbon carry the red.
-void drawScarfTail(cairo_t* cr, const Skeleton& s, double swing)
-{
-    Point back = downward(-70.0 - swing + s.lean * 0.5);
-    Point mid = add(s.neck, scaled(back, 26.0));
-    Point end = add(mid, scaled(downward(-40.0 - swing * 0.6 + s.lean * 0.5), 28.0));
-    cairo_new_path(cr);
-    cairo_move_to(cr, s.neck.x - 2.0, s.neck.y - 3.0);
-    cairo_curve_to(cr, mid.x, mid.y - 8.0, mid.x, mid.y - 2.0, end.x, end.y);
-    cairo_line_to(cr, end.x - 3.0, end.y + 9.0);
-    cairo_curve_to(cr, mid.x - 2.0, mid.y + 8.0, mid.x + 2.0, mid.y + 6.0, s.neck.x + 2.0, s.neck.y + 5.0);
-    cairo_close_path(cr);
-    fillOutlined(cr, Accent, 0.85);
-}
-
 void drawLongHair(cairo_t* cr, const Skeleton& s, double swing)
 {
     cairo_save(cr);
@@ -228,6 +214,41 @@ void drawFace(cairo_t* cr, double fear)
     cairo_fill(cr);
 }
 
+// The red ribbon at the back of her head, the same in her portrait: two
+// rounded loops over a knot, two short tails hanging from it.
+void drawBow(cairo_t* cr)
+{
+    const Point knot{-15.0, -17.0};
+    cairo_new_path(cr);
+    cairo_move_to(cr, knot.x, knot.y);
+    cairo_curve_to(cr, -18.0, -27.0, -30.0, -36.0, -33.0, -27.0);
+    cairo_curve_to(cr, -35.0, -20.0, -26.0, -16.0, knot.x, knot.y);
+    cairo_close_path(cr);
+    cairo_move_to(cr, knot.x, knot.y);
+    cairo_curve_to(cr, -10.0, -28.0, -2.0, -37.0, 4.0, -31.0);
+    cairo_curve_to(cr, 7.0, -26.0, -4.0, -20.0, knot.x, knot.y);
+    cairo_close_path(cr);
+    fillOutlined(cr, Accent, 1.0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, knot.x - 2.0, knot.y + 1.0);
+    cairo_line_to(cr, -27.0, -3.0);
+    cairo_line_to(cr, -22.0, -2.0);
+    cairo_line_to(cr, knot.x + 1.0, knot.y + 2.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, Accent, 0.72);
+    // The shaded underside of each loop, then the knot.
+    cairo_new_path(cr);
+    cairo_move_to(cr, knot.x, knot.y);
+    cairo_curve_to(cr, -24.0, -19.0, -31.0, -21.0, -33.0, -26.0);
+    cairo_curve_to(cr, -31.0, -18.0, -24.0, -16.0, knot.x, knot.y);
+    cairo_close_path(cr);
+    setColour(cr, Accent, 0.6);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, knot.x, knot.y, 3.6, 0.0, 2.0 * Pi);
+    fillOutlined(cr, Accent, 0.8);
+}
+
 void drawHead(cairo_t* cr, const Skeleton& s, double fear)
 {
     cairo_save(cr);
@@ -259,42 +280,57 @@ void drawHead(cairo_t* cr, const Skeleton& s, double fear)
     cairo_set_source_rgba(cr, HairLight.r, HairLight.g, HairLight.b, 0.9);
     cairo_arc(cr, -2.0, -4.0, 18.0, rad(200.0), rad(255.0));
     cairo_stroke(cr);
-    // The red ribbon: a bow at the back of the head.
-    cairo_new_path(cr);
-    cairo_move_to(cr, -14.0, -16.0);
-    cairo_line_to(cr, -28.0, -30.0);
-    cairo_line_to(cr, -31.0, -14.0);
-    cairo_close_path(cr);
-    cairo_move_to(cr, -14.0, -16.0);
-    cairo_line_to(cr, -8.0, -34.0);
-    cairo_line_to(cr, -22.0, -32.0);
-    cairo_close_path(cr);
-    fillOutlined(cr, Accent, 1.0);
-    cairo_new_path(cr);
-    cairo_arc(cr, -14.0, -17.0, 4.0, 0.0, 2.0 * Pi);
-    fillOutlined(cr, Accent, 0.8);
+    drawBow(cr);
     cairo_restore(cr);
 }
 
-void drawCollar(cairo_t* cr, const Skeleton& s)
+// The sailor collar, as in her portrait: a square white flap over her back
+// with a red stripe along its edge, a white V at her throat, and the red
+// neckerchief knotted under it with its two ends hanging.
+void drawCollar(cairo_t* cr, const Skeleton& s, double swing)
 {
     Point fwd{std::cos(rad(s.lean)), std::sin(rad(s.lean))};
-    Point a = add(s.neck, scaled(fwd, -9.0));
-    Point b = add(s.neck, scaled(fwd, 8.0));
-    Point tip = add(add(s.neck, scaled(fwd, 4.0)), scaled(upward(s.lean), -14.0));
+    Point down = scaled(upward(s.lean), -1.0);
+    auto at = [&](double forward, double below) { return add(add(s.neck, scaled(fwd, forward)), scaled(down, below)); };
+    Point flap[] = {at(-6.0, -1.0), at(3.0, 1.0), at(-4.0, 26.0), at(-17.0, 24.0)};
     cairo_new_path(cr);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_line_to(cr, tip.x, tip.y);
+    cairo_move_to(cr, flap[0].x, flap[0].y);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(cr, flap[i].x, flap[i].y);
+    cairo_close_path(cr);
+    fillOutlined(cr, Collar, 0.9);
+    Point stripe[] = {at(-14.5, 20.5), at(-5.0, 22.0), at(0.5, 3.0)};
+    cairo_new_path(cr);
+    cairo_move_to(cr, stripe[0].x, stripe[0].y);
+    cairo_line_to(cr, stripe[1].x, stripe[1].y);
+    cairo_line_to(cr, stripe[2].x, stripe[2].y);
+    setColour(cr, Accent);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+
+    Point v[] = {at(-2.0, -1.0), at(9.0, -1.0), at(7.0, 13.0)};
+    cairo_new_path(cr);
+    cairo_move_to(cr, v[0].x, v[0].y);
+    cairo_line_to(cr, v[1].x, v[1].y);
+    cairo_line_to(cr, v[2].x, v[2].y);
     cairo_close_path(cr);
     fillOutlined(cr, Collar, 0.95);
-    // Scarf knot at the throat.
+    double flutter = std::clamp(swing, -10.0, 20.0) * 0.25;
+    Point knot = at(8.0, 11.0);
+    Point ends[] = {at(11.0 + flutter, 30.0), at(15.0 + flutter, 28.0), at(9.0 + flutter * 0.6, 32.0),
+                    at(5.0 + flutter * 0.6, 31.0)};
     cairo_new_path(cr);
-    cairo_move_to(cr, a.x, a.y - 1.0);
-    cairo_line_to(cr, b.x + 1.0, b.y - 1.0);
-    cairo_line_to(cr, b.x + 1.0, b.y + 5.0);
-    cairo_line_to(cr, a.x, a.y + 5.0);
+    cairo_move_to(cr, knot.x, knot.y);
+    cairo_line_to(cr, ends[0].x, ends[0].y);
+    cairo_line_to(cr, ends[1].x, ends[1].y);
     cairo_close_path(cr);
+    cairo_move_to(cr, knot.x, knot.y);
+    cairo_line_to(cr, ends[2].x, ends[2].y);
+    cairo_line_to(cr, ends[3].x, ends[3].y);
+    cairo_close_path(cr);
+    fillOutlined(cr, Accent, 0.85);
+    cairo_new_path(cr);
+    cairo_arc(cr, knot.x, knot.y, 3.2, 0.0, 2.0 * Pi);
     fillOutlined(cr, Accent, 1.0);
 }
 
@@ -328,10 +364,9 @@ void drawHeroine(cairo_t* cr, const Pose& pose)
     drawLongHair(cr, s, pose.hairSwing);
     drawLeg(cr, s.hip, s.backKnee, s.backAnkle, 0.62);
     drawArm(cr, s.shoulder, s.backElbow, s.backHand, 0.62);
-    drawScarfTail(cr, s, pose.hairSwing);
     drawLeg(cr, s.hip, s.frontKnee, s.frontAnkle, 0.9);
     drawDress(cr, s);
-    drawCollar(cr, s);
+    drawCollar(cr, s, pose.hairSwing);
     drawHead(cr, s, pose.fear);
     drawArm(cr, s.shoulder, s.frontElbow, s.frontHand, 1.0);
 }
@@ -381,4 +416,25 @@ void addDarkEdge(cairo_surface_t* figure)
     }
     cairo_destroy(cr);
     cairo_surface_destroy(shape);
+}
+
+void drawContactShadow(cairo_t* cr, const Skeleton& body)
+{
+    double left = std::min({body.backAnkle.x, body.frontAnkle.x, body.hip.x}) - 14.0;
+    double right = std::max({body.backAnkle.x, body.frontAnkle.x, body.hip.x}) + 26.0;
+    double centre = (left + right) / 2.0;
+    double floorY = HeroineGround + 6.0;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    cairo_translate(cr, centre, floorY);
+    cairo_scale(cr, (right - left) / 2.0, 6.0);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+    cairo_pattern_add_color_stop_rgba(shade, 0.0, 0.0, 0.0, 0.0, 0.42);
+    cairo_pattern_add_color_stop_rgba(shade, 0.6, 0.0, 0.0, 0.0, 0.25);
+    cairo_pattern_add_color_stop_rgba(shade, 1.0, 0.0, 0.0, 0.0, 0.0);
+    cairo_set_source(cr, shade);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * Pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
 }

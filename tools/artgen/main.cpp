@@ -1,6 +1,6 @@
 // artgen: the picture generator of the build.
 //
-//   artgen svg IN.svg OUT.png WxH [--variant ID] [--grain N] [--vignette X,Y] [--seed N]
+//   artgen svg IN.svg OUT.png WxH [--variant ID] [--grain N] [--vignette X,Y[,BOTTOM]] [--seed N]
 //       --variant shows the group of class "variant" with that id and hides the others
 //   artgen heroine OUTDIR            girlwalk-00.png .. girlwalk-37.png
 //   artgen glow OUT.png SIZE         the soft light added over room 0's object
@@ -21,7 +21,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: artgen svg IN.svg OUT.png WxH [--variant ID] [--grain N] [--vignette X,Y] [--seed N]\n"
+    std::fputs("usage: artgen svg IN.svg OUT.png WxH [--variant ID] [--grain N] [--vignette X,Y[,BOTTOM]] [--seed N]\n"
                "       artgen heroine OUTDIR\n"
                "       artgen glow OUT.png SIZE\n"
                "       artgen track OUT.png\n"
@@ -47,6 +47,15 @@ bool parseSize(const char* text, int& width, int& height)
            height <= 8192;
 }
 
+// X,Y darkens the top and bottom alike; X,Y,BOTTOM gives the bottom its own strength.
+bool parseVignette(const char* text, Finish& finish)
+{
+    int fields = std::sscanf(text, "%lf,%lf,%lf", &finish.vignetteX, &finish.vignetteY, &finish.vignetteBottom);
+    if (fields == 2)
+        finish.vignetteBottom = finish.vignetteY;
+    return fields >= 2;
+}
+
 int runSvg(int argc, char** argv)
 {
     int width = 0;
@@ -62,8 +71,7 @@ int runSvg(int argc, char** argv)
             finish.grain = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--seed") == 0)
             finish.seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (std::strcmp(argv[i], "--vignette") != 0 ||
-                 std::sscanf(argv[i + 1], "%lf,%lf", &finish.vignetteX, &finish.vignetteY) != 2)
+        else if (std::strcmp(argv[i], "--vignette") != 0 || !parseVignette(argv[i + 1], finish))
             return usage();
     }
     cairo_surface_t* surface = renderSvg(argv[2], width, height, css);
@@ -78,12 +86,17 @@ int runHeroine(const std::string& dir)
     for (int picture = 0; picture < HeroinePictures; ++picture) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, HeroineWidth, HeroineHeight);
         cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, HeroineTopX, HeroineTopY);
+        cairo_scale(cr, HeroineScale, HeroineScale);
+        cairo_translate(cr, -HeroineTopX, -HeroineTopY);
         Pose pose = heroinePose(picture);
+        Skeleton body = buildSkeleton(pose);
         drawHeroine(cr, pose);
         cairo_surface_flush(surface);
         addRimLight(surface);
         addDarkEdge(surface);
-        drawHoldingHands(cr, buildSkeleton(pose), pose, picture);
+        drawHoldingHands(cr, body, pose, picture);
+        drawContactShadow(cr, body);
         cairo_destroy(cr);
         char name[32];
         std::snprintf(name, sizeof name, "/girlwalk-%02d.png", picture);

@@ -14,6 +14,17 @@ void setColour(cairo_t* cr, unsigned rgb, double alpha = 1.0)
                           alpha);
 }
 
+// A rectangle with round corners of the given radius.
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    cairo_new_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -1.5707963267948966, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, 1.5707963267948966);
+    cairo_arc(cr, x + r, y + h - r, r, 1.5707963267948966, 3.141592653589793);
+    cairo_arc(cr, x + r, y + r, r, 3.141592653589793, 4.71238898038469);
+    cairo_close_path(cr);
+}
+
 // A bar with round caps whose centres are at x0 and x1.
 void capsule(cairo_t* cr, double x0, double x1, double middle, double radius)
 {
@@ -25,6 +36,9 @@ void capsule(cairo_t* cr, double x0, double x1, double middle, double radius)
 
 }  // namespace
 
+// A dark panel behind the whole row keeps the groove and its ticks apart
+// from the room under the menu's veil; its gold hairlines run only along the
+// top and bottom, clear of the rows the ticks and the groove stand on.
 // The groove's round ends are centred where the knob stands at volume 0 and
 // 100, so the knob covers them at either end of its travel; the ticks stand
 // above and below the knob's places at 0, 25, 50, 75 and 100.
@@ -36,6 +50,17 @@ cairo_surface_t* drawSliderTrack()
     cairo_t* cr = cairo_create(surface);
     const double left = sliderTrackPictureX(0);
     const double right = sliderTrackPictureX(100);
+
+    roundedRect(cr, 0.5, 0.5, width - 1.0, height - 1.0, 9.0);
+    setColour(cr, 0x0a090e, 0.9);
+    cairo_fill(cr);
+    setColour(cr, 0xe0b56a, 0.45);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, 12, 1.5);
+    cairo_line_to(cr, width - 12, 1.5);
+    cairo_move_to(cr, 12, height - 1.5);
+    cairo_line_to(cr, width - 12, height - 1.5);
+    cairo_stroke(cr);
 
     cairo_pattern_t* groove = cairo_pattern_create_linear(0, GrooveTop, 0, GrooveTop + GrooveHeight);
     cairo_pattern_add_color_stop_rgb(groove, 0, 0x05 / 255.0, 0x04 / 255.0, 0x07 / 255.0);
