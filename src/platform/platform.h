@@ -1,9 +1,11 @@
 // The game's only door to the operating system. Everything here is plain C++;
-// the implementations under src/platform/ are the only files that include SDL.
+// the implementations under src/platform/ are the only files that include a
+// system's headers (SDL, emscripten).
 //
-// Two backends implement it: the SDL one (a real window, sound, keyboard and
-// mouse) and the headless one (no window, a silent mixer, input from a
-// script). Image decoding and files work the same in both.
+// A build has the headless backend (no window, a silent mixer, input from a
+// script) and one windowed backend: the SDL window on Linux (sdl/) or the
+// page's canvas in the browser (web/). Image decoding and files work the same
+// in all of them.
 #pragma once
 
 #include <cstddef>
@@ -118,7 +120,8 @@ bool closeRequested();
 // ---- Images ----------------------------------------------------------------
 
 // Decodes an image file held in memory, recognising its format by content
-// (PNG, JPEG, BMP, GIF). False when it cannot be decoded.
+// (PNG and BMP; others are refused). False, with image.refusal saying why
+// when the decoder gave a reason, when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
 // Writes an ARGB picture as a PNG file at a real path. False on failure,

@@ -36,7 +36,7 @@ static void drawBackground()
 // which is lit.
 static void drawStruggleArrows()
 {
-    if (gameState.grabState <= GrabFree || gameState.catchCount >= 3)
+    if (gameState.grabState <= GrabFree || gameState.catchCount >= CatchLimit)
         return;
     const int32_t phase = gameState.struggle.flag;
     if (phase != 0 && phase != 1)
@@ -96,7 +96,7 @@ static void drawRoomBanner()
 
 static void drawCatchIcons()
 {
-    for (int32_t i = 0; i < gameState.catchCount && i < 3; ++i) {
+    for (int32_t i = 0; i < gameState.catchCount && i < CatchLimit; ++i) {
         setQuadRect(mapobjBank, 8.0f + 90.0f * static_cast<float>(i), 7.0f, 100.0f, 100.0f);
         drawAtAlpha(mapobjBank, CatchIconPicture, gameState.catchIcons[i].alpha);
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/back_buffer.h"
+#include "lib/view/back_buffer.h"
 #include "records/text_rect.h"
 
 // Format values kept as the presentation record names them.

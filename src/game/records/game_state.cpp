@@ -3,6 +3,13 @@
 GameState gameState;
 PlayerState playerState;
 
+void countCatch()
+{
+    gameState.catchCount += 1;
+    if (gameState.catchCount > CatchLimit)
+        gameState.catchCount = CatchLimit;
+}
+
 void startScriptLine(int32_t row)
 {
     gameState.dialogueActive = 1;

@@ -38,6 +38,10 @@ constexpr int32_t GrabFree = 0;
 constexpr int32_t GrabByApparitionA = 1;
 constexpr int32_t GrabByApparitionB = 2;
 
+// GameState.catchCount: the seizures the heroine can take; the last one ends
+// in the game-over fade.
+constexpr int32_t CatchLimit = 3;
+
 struct GameState {
     int32_t fadeAlpha = 0;
     int32_t mapPhase = 0;
@@ -49,8 +53,8 @@ struct GameState {
     int32_t scriptLine = 0;
     int32_t typedChars = 0;
     Actor struggle;
-    int32_t catchCount = 0;
-    Actor catchIcons[3];
+    int32_t catchCount = 0;  // 0 to CatchLimit
+    Actor catchIcons[CatchLimit];
     int32_t popupId = 0;
     uint8_t menuOpen = 0;
     int32_t menuIconHover = 0;
@@ -83,6 +87,9 @@ extern PlayerState playerState;
 constexpr int32_t ScriptRowLockedDoor = 27;  // also the first row after the opening
 constexpr int32_t ScriptRowHint = 28;
 constexpr int32_t ScriptRowClosing = 30;
+
+// One more seizure counted, up to CatchLimit.
+void countCatch();
 
 // Puts a script row up in the dialogue box; the typewriter (story/script.h)
 // types it from the next tick on.

@@ -95,7 +95,7 @@ static bool cursorOnMenuIcon()
 
 static void fadeInCatchIcons()
 {
-    for (int i = 0; i < gameState.catchCount && i < 3; ++i) {
+    for (int i = 0; i < gameState.catchCount && i < CatchLimit; ++i) {
         int32_t& alpha = gameState.catchIcons[i].alpha;
         alpha = alpha >= 255 ? 255 : alpha + 15;
     }

@@ -232,8 +232,8 @@ void putAudio(std::string& out)
 {
     key(out, "audioSettings");
     out += '{';
-    putArray(out, "volume", audioSettings.volume, 3);
-    putArray(out, "channelSlot", audioSettings.channelSlot, 3);
+    putArray(out, "volume", audioSettings.volume, ChannelCount);
+    putArray(out, "channelSlot", audioSettings.channelSlot, ChannelCount);
     out += '}';
     key(out, "soundSlots");
     out += '[';

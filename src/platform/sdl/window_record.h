@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "lib/config/config.h"
+#include "lib/view/back_buffer.h"
 #include "lib/view/view.h"
-#include "platform/back_buffer.h"
 
 namespace platform {
 

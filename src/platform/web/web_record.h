@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lib/view/back_buffer.h"
 #include "lib/view/view.h"
-#include "platform/back_buffer.h"
-#include "platform/back_buffer.h"
 #include "platform/tick_step.h"
 #include "platform/web/tick_pacer.h"
 
