@@ -95,7 +95,7 @@ TEST_F(MenuTest, MenuIconOpensAFreshOptionsPage)
     tick();
     gameState.menuOpen = 0;  // back in free play, a drag left over from an earlier visit
     gameState.menuPage = 0;
-    gameState.mapPhase = 1;
+    gameState.mapPhase = MapPhasePlay;
     gameState.dialogueActive = 0;
     optionsScreen.dragState[1] = 1;
     optionsScreen.hoveredSlider = 2;

@@ -17,7 +17,7 @@ static void showChoices()
     startNewGame();
     holdTicks(1);
     gameState.room = 2;
-    gameState.catchCount = 3;
+    gameState.catchCount = CatchLimit;
     gameState.popupId = 1;
     resetGameOver(gameOverScreen);
     gameOverScreen.cgPicture = 2;

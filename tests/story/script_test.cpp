@@ -48,7 +48,7 @@ TEST(Script, LineClosesOnlyAfterItIsComplete)
 {
     startNewGame();
     holdTicks(26);
-    ASSERT_EQ(gameState.mapPhase, 1);
+    ASSERT_EQ(gameState.mapPhase, MapPhasePlay);
     holdTicks(1, {}, {400, 300, true});
     EXPECT_EQ(gameState.typedChars, 1);
     holdTicks(1);
