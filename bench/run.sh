@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for program in "$game" "$build/bench/raster_bench" "$build/bench/pack_load_bench" "$build/bench/audio_bench" \
-               "$build/bench/map_scene_bench" "$build/bench/peer_bench"; do
+               "$build/bench/map_scene_bench" "$build/bench/peer_bench" "$build/bench/settings_bench"; do
     [ -x "$program" ] || { echo "bench/run.sh: $program is missing; build first (cmake --build $build)" >&2; exit 1; }
 done
 
@@ -128,6 +128,23 @@ row "decoding every shipped image on one thread" "$decode ms" "<= 120 ms" "$(ver
 benchmark "$build/bench/audio_bench" 'LoadLargestMusic' >"$work/audio"
 sound=$(ms LoadLargestMusic "$work/audio")
 row "largest sound file (sound\\bgm\\2.wav) through the game's load" "$sound ms" "<= 1 ms" "$(verdict "$sound <= 1")"
+# The settings save on the ticks of a music drag, one every 15 ms: in the
+# window the replace (its flush follows on the save flusher's thread), headless
+# the replace and its flush; each alone and with the rest of the drag tick's
+# update. Median and 99th percentile of 400 ticks.
+GLOAMHALL_DATA=$data taskset -c "$core" "$build/bench/settings_bench" --benchmark_filter='ReplaceSaveFile|MusicDragTick' \
+    --benchmark_format=csv 2>/dev/null >"$work/settings"
+# tick NAME: "median / p99" of a settings benchmark, in ms.
+tick() {
+    awk -F, -v name="$1" '/^name,/ { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); col[$i] = i } next }
+        { n = $1; gsub(/"/, "", n); if (index(n, name "/") == 1) printf "%.3f / %.3f", $col["median_ms"], $col["p99_ms"] }' \
+        "$work/settings"
+}
+windowSave=$(tick ReplaceSaveFile/window:1); windowDrag=$(tick MusicDragTick/window:1)
+row "settings save on a music drag tick, window: the replace of 2048 bytes (the whole drag update), median / p99" \
+    "$windowSave ($windowDrag) ms" "p99 <= 1 ms" "$(verdict "${windowDrag#* / } <= 1")"
+row "settings save on a music drag tick, headless: the replace and its flush (the whole drag update), median / p99" \
+    "$(tick ReplaceSaveFile/window:0) ($(tick MusicDragTick/window:0)) ms" "-" "-"
 
 # The window at the title under Xvfb: processor use and tick intervals.
 if [ "$windowSeconds" -gt 0 ]; then

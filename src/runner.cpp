@@ -179,14 +179,17 @@ bool startRun(Runner& runner)
         runner.frameHashers = std::make_unique<platform::OrderedJobs>(platform::spareProcessors(MaxFrameHashers));
         runner.frameCopies.resize(linesThatMayWait(runner) + 2);
     }
-    platform::startSaveWriter();
+    // The window flushes its saves off the tick; a headless run flushes each
+    // on its tick, before the tick's state line, with no thread to wait for.
+    if (windowed)
+        platform::startSaveFlusher();
     return true;
 }
 
 void finishRun(Runner& runner)
 {
     // Nothing saved is lost, and a failed write is still warned of.
-    platform::stopSaveWriter();
+    platform::stopSaveFlusher();
     reportSettingsWrites();
     if (runner.frameHashers != nullptr) {
         writeHashedStateLines(runner, 0);

@@ -49,7 +49,8 @@ struct Runner {
 void fail(Runner& runner, int status, const std::string& message);
 
 // Opens the window (unless headless), then sets up graphics, input and
-// sound, and starts the save writer's thread. False, with the reason shown and exitStatus set, when one fails.
+// sound, and in the window starts the save flusher's thread. False, with
+// the reason shown and exitStatus set, when one fails.
 bool startRun(Runner& runner);
 
 // One tick of the run: the tick's input (the script's line headless and
@@ -62,7 +63,7 @@ bool startRun(Runner& runner);
 // per tick due.
 bool stepTick(Runner& runner);
 
-// After the last step: the save writes waited for (and a failure among them
+// After the last step: the save flushes waited for (and a failure among them
 // warned of), the --timedemo report, graphics and sound released, the
 // --record file written.
 void finishRun(Runner& runner);

@@ -38,13 +38,30 @@ bool openFileAt(const std::string& path, OpenFile& file, FileFailure* failure);
 // Returns what it read; error is the errno of a failed read, else 0.
 size_t readFileInto(int fd, uint64_t offset, uint8_t* to, size_t count, int& error);
 
-// Replaces the file at a real path atomically, as writeSaveFile does a save file.
+// Replaces the file at a real path atomically, as writeSaveFile does a save
+// file: flushed to the disk, file and folder, when it returns.
 bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure);
 
-// The save writer's thread, which does writeSaveFileSoon's writes (none in
-// the browser build, whose writes stay on the caller's thread). Stopping
-// waits for every write asked for before; the outcomes stay to be taken.
-void startSaveWriter();
-void stopSaveWriter();
+// A file that replaced another but is not yet flushed to the disk: the new
+// file, held open, and its folder.
+struct UnflushedFile {
+    int fd = -1;
+    std::string folder;
+};
+
+// The same replace without the flushes: when it returns the new file is in
+// place (a process killed from then on keeps it), and left holds what
+// flushReplacedFile must flush for it to outlast a power cut.
+bool replaceFileLeavingFlush(const std::string& path, const uint8_t* data, size_t size, UnflushedFile& left,
+                             FileFailure* failure);
+// Flushes the file and then its folder, and closes the file.
+bool flushReplacedFile(UnflushedFile& file, FileFailure* failure);
+
+// The save flusher's thread, which flushes the files replaceSaveFile puts in
+// place (none in headless runs and the browser build, whose replaces flush
+// before they return). Stopping waits for every flush asked for before; the
+// outcomes stay to be taken.
+void startSaveFlusher();
+void stopSaveFlusher();
 
 }  // namespace platform

@@ -73,16 +73,20 @@ void closeFile(OpenFile& file);
 // when it could not be written; the old file is then untouched.
 bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, FileFailure* failure = nullptr);
 
-// Writes a save file as writeSaveFile does, on the save writer's thread
-// while it runs (see files.h), else at once. The bytes are copied; a write
-// of the same file that still waits writes these bytes instead.
-void writeSaveFileSoon(std::string_view gamePath, const uint8_t* data, size_t size);
+// Replaces a save file as writeSaveFile does, on the caller's thread: when
+// it returns the new file is in place, whole, and a process killed from then
+// on keeps it. While the save flusher runs (the window; see files.h) the
+// flush to the disk follows on the flusher's thread, within one flush of the
+// file and its folder; else it is done before this returns. The outcome of
+// each write (and of a later flush) is taken with takeSaveWriteOutcome.
+void replaceSaveFile(std::string_view gamePath, const uint8_t* data, size_t size);
 
-// How one write of writeSaveFileSoon ended.
+// How one write of replaceSaveFile ended.
 struct SaveWriteOutcome {
     std::string gamePath;
     std::string path;  // the real path written, for the message naming it
-    bool written = false;
+    bool written = false;  // in place and flushed
+    bool replaced = false;  // in place: when not written, only the flush failed
     FileFailure failure;  // when not written
 };
 

@@ -163,7 +163,13 @@ bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, 
     return replaceFileAtomically(saveFilePath(gamePath), data, size, failure);
 }
 
-bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure)
+namespace {
+
+// The replace itself. With flushNow the file and then its folder are flushed
+// to the disk before this returns; else the file is in place (a process killed
+// from then on keeps it) and its flush is left to the caller through left.
+bool replaceFile(const std::string& path, const uint8_t* data, size_t size, bool flushNow, UnflushedFile* left,
+                 FileFailure* failure)
 {
     std::string target;
     if (!resolveTarget(path, target, failure))
@@ -179,20 +185,54 @@ bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t 
         return failedWithErrno(failure);
     flock(fd, LOCK_EX);
     folderLock.release();
-    const bool ok = fchmod(fd, modeFor(target)) == 0 && writeAll(fd, data, size) && fsync(fd) == 0 &&
-                    rename(temporary.c_str(), target.c_str()) == 0;
+    const bool ok = fchmod(fd, modeFor(target)) == 0 && writeAll(fd, data, size) &&
+                    (!flushNow || fsync(fd) == 0) && rename(temporary.c_str(), target.c_str()) == 0;
     const std::string reason = std::strerror(errno);
     if (!ok)
         unlink(temporary.c_str());
-    close(fd);  // after the rename: the lock kept the sweep off the temporary until then
+    if (!ok || flushNow)
+        close(fd);  // after the rename: the lock kept the sweep off the temporary until then
     if (!ok)
         return failed(failure, reason);
+    if (!flushNow) {
+        *left = UnflushedFile{fd, folder};
+        return true;
+    }
     if (folderLock.fd >= 0)
         fsync(folderLock.fd);
 #ifdef __EMSCRIPTEN__
     web::persistSaveFolder();  // the browser's storage holds the file only once synced
 #endif
     return true;
+}
+
+}  // namespace
+
+bool replaceFileAtomically(const std::string& path, const uint8_t* data, size_t size, FileFailure* failure)
+{
+    return replaceFile(path, data, size, true, nullptr, failure);
+}
+
+bool replaceFileLeavingFlush(const std::string& path, const uint8_t* data, size_t size, UnflushedFile& left,
+                             FileFailure* failure)
+{
+    return replaceFile(path, data, size, false, &left, failure);
+}
+
+bool flushReplacedFile(UnflushedFile& file, FileFailure* failure)
+{
+    bool ok = fsync(file.fd) == 0;
+    std::string reason = ok ? std::string() : std::strerror(errno);
+    close(file.fd);
+    file.fd = -1;
+    const int folderFd = open(file.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ok && (folderFd < 0 || fsync(folderFd) != 0)) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (folderFd >= 0)
+        close(folderFd);
+    return ok || failed(failure, reason);
 }
 
 }  // namespace platform

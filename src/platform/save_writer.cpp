@@ -1,8 +1,10 @@
-// The save writer: a thread that replaces save files off the game's tick.
-// The caller's bytes are copied and handed over; a write still waiting for
-// the same file takes the newer bytes instead, since only the last ones
-// matter. Each write is the atomic replace of writeSaveFile, so every file
-// on disk is one that was written whole.
+// Save writes: the replace on the caller's thread, so that the new file is
+// in place when the game's tick ends, and in the window the flush to the disk
+// on a thread of its own, off the tick. A flush still waiting for a file
+// whose newer version is already in place flushes only that newer one, since
+// only the last bytes matter.
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,24 +18,24 @@ namespace platform {
 
 namespace {
 
-struct SaveJob {
+struct FlushJob {
     std::string gamePath;
     std::string path;  // the real path, resolved when the write was asked for
-    std::vector<uint8_t> bytes;
+    UnflushedFile file;
 };
 
-// The writer's queue and the outcomes the game has not taken yet. The
-// thread runs between startSaveWriter and stopSaveWriter; without it the
-// writes are done on the caller's thread.
-struct SaveWriter {
+// The flusher's queue and the outcomes the game has not taken yet. The
+// thread runs between startSaveFlusher and stopSaveFlusher; without it the
+// writes flush before they return.
+struct SaveFlusher {
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<SaveJob> waiting;  // at most one per file
+    std::deque<FlushJob> waiting;  // at most one per file
     std::deque<SaveWriteOutcome> outcomes;
     bool stopping = false;
     std::thread thread;
 
-    // Waits for every write asked for, then ends the thread.
+    // Waits for every flush asked for, then ends the thread.
     void stop()
     {
         if (!thread.joinable())
@@ -47,92 +49,98 @@ struct SaveWriter {
         stopping = false;
     }
 
-    // A program that ends through exit() still has its waiting writes done.
-    ~SaveWriter() { stop(); }
+    // A program that ends through exit() still has its waiting flushes done.
+    ~SaveFlusher() { stop(); }
 };
 
-SaveWriter& saveWriter()
+SaveFlusher& saveFlusher()
 {
-    static SaveWriter writer;
-    return writer;
+    static SaveFlusher flusher;
+    return flusher;
 }
 
-SaveWriteOutcome writeNow(const SaveJob& job)
+#ifndef __EMSCRIPTEN__  // the browser build has no threads: its writes flush on the caller's
+// Flushes what waits, oldest first, until stopped with nothing left.
+void flushInTurn(SaveFlusher& flusher)
 {
-    SaveWriteOutcome outcome{job.gamePath, job.path, false, {}};
-    outcome.written = replaceFileAtomically(job.path, job.bytes.data(), job.bytes.size(), &outcome.failure);
-    return outcome;
-}
-
-#ifndef __EMSCRIPTEN__  // the browser build has no threads: its writes stay on the caller's
-// Writes what waits, oldest first, until stopped with nothing left.
-void writeInTurn(SaveWriter& writer)
-{
-    std::unique_lock<std::mutex> hold(writer.lock);
+    std::unique_lock<std::mutex> hold(flusher.lock);
     for (;;) {
-        writer.changed.wait(hold, [&writer] { return !writer.waiting.empty() || writer.stopping; });
-        if (writer.waiting.empty())
+        flusher.changed.wait(hold, [&flusher] { return !flusher.waiting.empty() || flusher.stopping; });
+        if (flusher.waiting.empty())
             return;
-        const SaveJob job = std::move(writer.waiting.front());
-        writer.waiting.pop_front();
+        FlushJob job = std::move(flusher.waiting.front());
+        flusher.waiting.pop_front();
         hold.unlock();
-        SaveWriteOutcome outcome = writeNow(job);
+        SaveWriteOutcome outcome{job.gamePath, job.path, false, true, {}};
+        outcome.written = flushReplacedFile(job.file, &outcome.failure);
+        if (!outcome.written)
+            outcome.failure.reason = "it is in place but could not be flushed to the disk: " + outcome.failure.reason;
         hold.lock();
-        writer.outcomes.push_back(std::move(outcome));
+        flusher.outcomes.push_back(std::move(outcome));
     }
 }
 #endif
+
+// Hands a file in place to the flusher, in the place of an older one of the
+// same file still waiting (that one is replaced already: it needs no flush).
+void queueFlush(SaveFlusher& flusher, FlushJob job)
+{
+    {
+        const std::lock_guard<std::mutex> hold(flusher.lock);
+        for (FlushJob& older : flusher.waiting)
+            if (older.path == job.path) {
+                close(older.file.fd);
+                older.file = job.file;
+                return;
+            }
+        flusher.waiting.push_back(std::move(job));
+    }
+    flusher.changed.notify_one();
+}
 
 }  // namespace
 
-void startSaveWriter()
+void startSaveFlusher()
 {
 #ifndef __EMSCRIPTEN__
-    SaveWriter& writer = saveWriter();
-    if (writer.thread.joinable())
+    SaveFlusher& flusher = saveFlusher();
+    if (flusher.thread.joinable())
         return;
     try {
-        writer.thread = std::thread(writeInTurn, std::ref(writer));
+        flusher.thread = std::thread(flushInTurn, std::ref(flusher));
     } catch (const std::system_error&) {
-        // No thread to be had: the writes are done on the caller's.
+        // No thread to be had: the writes flush on the caller's.
     }
 #endif
 }
 
-void stopSaveWriter() { saveWriter().stop(); }
+void stopSaveFlusher() { saveFlusher().stop(); }
 
-void writeSaveFileSoon(std::string_view gamePath, const uint8_t* data, size_t size)
+void replaceSaveFile(std::string_view gamePath, const uint8_t* data, size_t size)
 {
-    SaveWriter& writer = saveWriter();
-    SaveJob job{std::string(gamePath), saveFilePath(gamePath), {}};
-    if (!writer.thread.joinable()) {
-        job.bytes.assign(data, data + size);
-        SaveWriteOutcome outcome = writeNow(job);
-        const std::lock_guard<std::mutex> hold(writer.lock);
-        writer.outcomes.push_back(std::move(outcome));
-        return;
+    SaveFlusher& flusher = saveFlusher();
+    SaveWriteOutcome outcome{std::string(gamePath), saveFilePath(gamePath), false, false, {}};
+    if (!flusher.thread.joinable()) {
+        outcome.written = outcome.replaced = replaceFileAtomically(outcome.path, data, size, &outcome.failure);
+    } else {
+        UnflushedFile left;
+        if (replaceFileLeavingFlush(outcome.path, data, size, left, &outcome.failure)) {
+            queueFlush(flusher, FlushJob{outcome.gamePath, outcome.path, left});
+            return;  // the flush gives the outcome
+        }
     }
-    {
-        const std::lock_guard<std::mutex> hold(writer.lock);
-        for (SaveJob& older : writer.waiting)
-            if (older.path == job.path) {
-                older.bytes.assign(data, data + size);
-                return;
-            }
-        job.bytes.assign(data, data + size);
-        writer.waiting.push_back(std::move(job));
-    }
-    writer.changed.notify_one();
+    const std::lock_guard<std::mutex> hold(flusher.lock);
+    flusher.outcomes.push_back(std::move(outcome));
 }
 
 bool takeSaveWriteOutcome(std::string_view gamePath, SaveWriteOutcome& outcome)
 {
-    SaveWriter& writer = saveWriter();
-    const std::lock_guard<std::mutex> hold(writer.lock);
-    for (auto at = writer.outcomes.begin(); at != writer.outcomes.end(); ++at)
+    SaveFlusher& flusher = saveFlusher();
+    const std::lock_guard<std::mutex> hold(flusher.lock);
+    for (auto at = flusher.outcomes.begin(); at != flusher.outcomes.end(); ++at)
         if (at->gamePath == gamePath) {
             outcome = std::move(*at);
-            writer.outcomes.erase(at);
+            flusher.outcomes.erase(at);
             return true;
         }
     return false;

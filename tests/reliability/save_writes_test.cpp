@@ -1,8 +1,8 @@
 // How the settings file is replaced: two games writing into one save folder
 // at once never leave anything but a whole file written by one of them,
 // stray temporaries of a killed game are cleared, and a system.rec that is a
-// link keeps being the link while its target gets the new settings; the
-// save writer's thread writes off the caller's, the last bytes asked for.
+// link keeps being the link while its target gets the new settings; with the
+// save flusher's thread each write is in place before the call returns.
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,38 +168,32 @@ TEST_F(SaveWrites, DanglingLinkIsKeptAndTheWriteRefusedWithAWarning)
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
 }
 
-// With the save folder's lock held here, the writer waits for it: the calls
-// return at once, nothing is written until the lock goes, and then the
-// file holds the last bytes. The two that came while a write waited make
-// one write, so three calls end in at most two writes.
-TEST_F(SaveWrites, WriterThreadWritesOffTheCallerAndOnlyTheLastOfWaitingBytes)
+size_t openDescriptors()
 {
-    const int folderFd = open(systemFolder.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folderFd, 0);
-    ASSERT_EQ(flock(folderFd, LOCK_EX), 0);
-    // Let go of by the test, or after a while should the calls not return
-    // (a write on the caller's thread would wait for the lock forever).
-    std::promise<void> letGo;
-    std::thread holder([&folderFd, released = letGo.get_future()] {
-        released.wait_for(std::chrono::seconds(5));
-        flock(folderFd, LOCK_UN);
-    });
-    platform::startSaveWriter();
-    for (int32_t volume : {10, 20, 30}) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// With the flusher running, as in the window: each write is in place when
+// the call returns, before its flush; the flushes, however many writes came
+// while one waited, end in outcomes of written files and leave neither a
+// temporary nor an open file behind.
+TEST_F(SaveWrites, WithTheFlusherEachWriteIsInPlaceOnReturnAndFlushedAfter)
+{
+    const size_t openBefore = openDescriptors();
+    platform::startSaveFlusher();
+    for (int32_t volume = 0; volume <= 100; ++volume) {
         const std::vector<uint8_t> image = settingsImage(volume);
-        platform::writeSaveFileSoon(SettingsPath, image.data(), image.size());
+        platform::replaceSaveFile(SettingsPath, image.data(), image.size());
+        ASSERT_EQ(readBytes(file), image) << "volume " << volume;
     }
-    EXPECT_FALSE(fs::exists(file));
-    letGo.set_value();
-    holder.join();
-    platform::stopSaveWriter();
-    close(folderFd);
-    EXPECT_EQ(readBytes(file), settingsImage(30));
-    int writes = 0;
-    for (platform::SaveWriteOutcome outcome; platform::takeSaveWriteOutcome(SettingsPath, outcome); ++writes)
-        EXPECT_TRUE(outcome.written) << outcome.failure.reason;
-    EXPECT_GE(writes, 1);
-    EXPECT_LE(writes, 2);
+    platform::stopSaveFlusher();
+    EXPECT_EQ(openDescriptors(), openBefore);
+    int flushes = 0;
+    for (platform::SaveWriteOutcome outcome; platform::takeSaveWriteOutcome(SettingsPath, outcome); ++flushes)
+        EXPECT_TRUE(outcome.written && outcome.replaced) << outcome.failure.reason;
+    EXPECT_GE(flushes, 1);
+    EXPECT_LE(flushes, 101);
+    EXPECT_EQ(readBytes(file), settingsImage(100));
     EXPECT_EQ(entriesOf(systemFolder), std::vector<std::string>{"system.rec"});
 }
 

@@ -25,6 +25,7 @@
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "support/scenario.h"
+#include "support/settings_image.h"
 
 namespace {
 
@@ -245,6 +246,40 @@ TEST(SettingsCrash, RunEndingWhileTheMusicIsDraggedKeepsTheLastVolume)
     ASSERT_EQ(waitFor(child, err), 0) << err;
     EXPECT_EQ(expectWrittenSettings(dir + "/save/system/system.rec", 0), 0) << err;
     fs::remove_all(dir);
+}
+
+// Driven in lockstep, as a harness reads the file after each state line: on
+// every tick of a music drag, and on its release, the file already holds
+// what the line shows (from a fresh save folder, where the first drag tick
+// makes the file); and a kill right after the release's line keeps it.
+TEST(SettingsCrash, LockstepDragHasEachTicksVolumeOnDiskWhenItsLineIsOutAndAKillKeepsTheRelease)
+{
+    LockstepRun run({"--ticks", "100000"});
+    const fs::path file = fs::path(run.saveDirectory()) / "system" / "system.rec";
+    const std::string script = dragScript(80, 1);
+    int dragTicks = 0;
+    nlohmann::json state;
+    for (size_t line = 0; line < script.size(); line = script.find('\n', line) + 1) {
+        run.send(script.substr(line, script.find('\n', line) - line));
+        for (unsigned long tick = std::stoul(script.substr(line)); tick > 0; --tick) {
+            const int before = state.is_null() ? 0 : int(state["optionsScreen"]["dragState"][0]);
+            state = run.nextState();
+            const int now = state["optionsScreen"]["dragState"][0];
+            if (now != 1 && before != 1)
+                continue;
+            ++dragTicks;
+            ASSERT_EQ(readBytes(file), settingsFileOfState(state))
+                << "tick " << state["tick"] << " (music " << state["audioSettings"]["volume"][0] << ", drag " << now
+                << ")";
+        }
+    }
+    // The press, 101 steps and the release, which lets go at volume 0.
+    EXPECT_EQ(dragTicks, 103);
+    EXPECT_EQ(state["optionsScreen"]["dragState"][0], 2);
+    EXPECT_EQ(state["audioSettings"]["volume"][0], 0);
+    run.kill();
+    EXPECT_EQ(readBytes(file), settingsFileOfState(state));
+    fs::remove_all(run.saveDirectory());
 }
 
 // The old file stays as it was, the game plays its whole run, and standard

@@ -135,34 +135,34 @@ TEST_F(Settings, MissingOrOverlongFiles)
     EXPECT_EQ(std::vector<int>(audioSettings.volume, audioSettings.volume + 3), (std::vector<int>{11, 22, 80}));
 }
 
-// On the caller's thread and on the save writer's, where the warning comes
+// Flushed on the caller's thread and on the save flusher's, where the warning comes
 // once the outcomes are taken after the writes.
 TEST_F(Settings, FailingWritesWarnOnceAndKeepTheGameGoing)
 {
-    for (const bool writerThread : {false, true}) {
+    for (const bool flusherThread : {false, true}) {
         resetAllRecords();
         // A file where the system folder should be: the folder cannot be made.
         std::ofstream(folder.path / "blocked") << "x";
         platform::setDirectoryOptions(folder.path.string(), (folder.path / "blocked").string());
-        if (writerThread)
-            platform::startSaveWriter();
+        if (flusherThread)
+            platform::startSaveFlusher();
         testing::internal::CaptureStderr();
         for (int write = 0; write < 5; ++write)
             writeSettings();
-        platform::stopSaveWriter();
+        platform::stopSaveFlusher();
         reportSettingsWrites();
         std::string warnings = testing::internal::GetCapturedStderr();
         const std::string message = "blocked/system/system.rec: the settings could not be saved";
-        EXPECT_NE(warnings.find(message), std::string::npos) << writerThread << warnings;
-        EXPECT_EQ(warnings.find(message), warnings.rfind(message)) << writerThread << warnings;
+        EXPECT_NE(warnings.find(message), std::string::npos) << flusherThread << warnings;
+        EXPECT_EQ(warnings.find(message), warnings.rfind(message)) << flusherThread << warnings;
 
         platform::setDirectoryOptions(folder.path.string(), folder.path.string());
-        if (writerThread)
-            platform::startSaveWriter();
+        if (flusherThread)
+            platform::startSaveFlusher();
         writeSettings();
-        platform::stopSaveWriter();
+        platform::stopSaveFlusher();
         reportSettingsWrites();
-        EXPECT_EQ(std::filesystem::file_size(settingsFile()), SettingsFileSize) << writerThread;
+        EXPECT_EQ(std::filesystem::file_size(settingsFile()), SettingsFileSize) << flusherThread;
         std::filesystem::remove(settingsFile());
     }
 }

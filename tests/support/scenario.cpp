@@ -151,7 +151,7 @@ LockstepRun::LockstepRun(const std::vector<std::string>& extra)
     int output[2] = {-1, -1};
     if (pipe(input) != 0 || pipe(output) != 0)
         throw std::runtime_error("cannot make the pipes of a lockstep run");
-    std::vector<std::string> argvText = withBinary(headlessArguments(freshDirectory(), "-", "-", extra));
+    std::vector<std::string> argvText = withBinary(headlessArguments(saveDir, "-", "-", extra));
     std::vector<char*> argv = argumentVector(argvText);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -174,7 +174,7 @@ LockstepRun::LockstepRun(const std::vector<std::string>& extra)
 LockstepRun::~LockstepRun()
 {
     if (pid > 0) {
-        kill(pid, SIGKILL);  // a test that stopped early
+        ::kill(pid, SIGKILL);  // a test that stopped early
         waitForExit(pid);
     }
     if (toGame >= 0)
@@ -214,4 +214,13 @@ int LockstepRun::finish()
         pid = -1;
     }
     return exitStatus;
+}
+
+void LockstepRun::kill()
+{
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        waitForExit(pid);
+        pid = -1;
+    }
 }

@@ -46,8 +46,11 @@ public:
     void send(const std::string& scriptLine);  // a line break is added
     nlohmann::json nextState();                // throws when the run ended first
     int finish();  // ends the input, drops the states not read, waits; the exit status
+    void kill();   // SIGKILL now, as a crash would end it, and waits for it to go
+    const std::string& saveDirectory() const { return saveDir; }
 
 private:
+    std::string saveDir = freshDirectory();
     int pid = -1;
     int toGame = -1;
     std::FILE* fromGame = nullptr;

@@ -153,7 +153,7 @@ void writeSettings()
         return;
     uint8_t image[SettingsFileSize];
     encodeSettings(image);
-    platform::writeSaveFileSoon(SettingsPath, image, SettingsFileSize);
+    platform::replaceSaveFile(SettingsPath, image, SettingsFileSize);
     reportSettingsWrites();
 }
 
@@ -164,7 +164,7 @@ void reportSettingsWrites()
         // One warning per run of failures, not one per tick of a dragged slider.
         if (!outcome.written && !settingsWriteState.failing)
             platform::warn(outcome.path + ": the settings could not be saved (" + outcome.failure.reason +
-                           "); the old file is kept");
+                           (outcome.replaced ? "); a power cut may lose them" : "); the old file is kept"));
         settingsWriteState.failing = !outcome.written;
     }
 }

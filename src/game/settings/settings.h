@@ -30,8 +30,8 @@ struct SettingsWriteState {
 extern SettingsWriteState settingsWriteState;
 
 void readSettings();
-// Hands the file to the save writer (written at once while its thread is
-// not running); a failure is warned of when its outcome is taken.
+// Replaces the file on the spot (its flush to the disk may follow on the
+// save flusher's thread); a failure is warned of when its outcome is taken.
 void writeSettings();
 // Takes the outcomes of the settings writes that have ended, warning once
 // per run of failures. The game calls it each tick and once all writes are

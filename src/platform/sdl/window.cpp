@@ -141,7 +141,10 @@ void toggleFullscreen()
 // confirms nothing.
 void handleKeyDown(const SDL_KeyboardEvent& key)
 {
-    if (key.repeat != 0 || handleComfortKey(key))
+    if (key.repeat != 0)
+        return;
+    latchKey(windowRecord.input, keyCodeForScancode(key.keysym.scancode), true);
+    if (handleComfortKey(key))
         return;
     const SDL_Keycode sym = key.keysym.sym;
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
@@ -150,8 +153,6 @@ void handleKeyDown(const SDL_KeyboardEvent& key)
         toggleFullscreen();
         return;
     }
-    if (key.keysym.scancode >= 0 && key.keysym.scancode < SDL_NUM_SCANCODES)
-        windowRecord.tappedScancodes[key.keysym.scancode] = true;
     if (sym == SDLK_F11) {
         toggleFullscreen();
     } else if (sym == SDLK_F12) {
@@ -167,8 +168,7 @@ void handleWindowEvent(const SDL_WindowEvent& event)
         windowRecord.focused = true;
     else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         windowRecord.focused = false;
-        windowRecord.tappedScancodes = {};
-        windowRecord.leftTapped = false;
+        releaseLatched(windowRecord.input);
     }
     else
         windowRecord.repaint = true;  // exposed, resized, restored, ...
@@ -186,11 +186,16 @@ void handleEvent(const SDL_Event& event)
     case SDL_KEYDOWN:
         handleKeyDown(event.key);
         break;
+    case SDL_MOUSEMOTION:
+        latchPointer(windowRecord.input, event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
-            windowRecord.leftTapped = true;
+            latchButton(windowRecord.input, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         break;
     case SDL_KEYUP:
+        latchKey(windowRecord.input, keyCodeForScancode(event.key.keysym.scancode), false);
         if (event.key.keysym.scancode == windowRecord.swallowedScancode)
             windowRecord.swallowedScancode = -1;
         break;
@@ -271,15 +276,10 @@ void readKeyboard(uint8_t keys[256])
     std::memset(keys, 0, 256);
     if (windowRecord.window == nullptr || !windowRecord.focused)
         return;
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode) {
-        const bool down = state[scancode] || windowRecord.tappedScancodes[scancode];
-        const int code = down && scancode != windowRecord.swallowedScancode ? keyCodeForScancode(scancode) : -1;
-        if (code >= 0 && code < 256)
-            keys[code] = 0x80;
-    }
-    windowRecord.tappedScancodes = {};
+    pollLatchedKeys(windowRecord.input, keys);
+    const int swallowed = keyCodeForScancode(windowRecord.swallowedScancode);
+    if (swallowed >= 0 && swallowed < 256)
+        keys[swallowed] = 0;
     applyKeyBindings(windowRecord.bindings, keys);
     readGamepads(keys);
 }
@@ -290,10 +290,14 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     leftDown = false;
     if (windowRecord.window == nullptr)
         return;
-    int x = 0, y = 0;
-    const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    int32_t x = 0, y = 0;
+    bool down = false;
+    pollLatchedPointer(windowRecord.input, x, y, down);
+    const int32_t beforePadX = x, beforePadY = y;
     bool padButton = false;
     addGamepadPointer(x, y, padButton);
+    if (x != beforePadX || y != beforePadY)
+        latchPointer(windowRecord.input, x, y);  // the warp's motion event comes later
     WindowGeometry geometry;
     geometry.mode = windowRecord.scaleMode;
     SDL_GetWindowSize(windowRecord.window, &geometry.windowWidth, &geometry.windowHeight);
@@ -304,8 +308,7 @@ void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
     const PicturePoint point = cursorInPicture(geometry, BackBufferWidth, BackBufferHeight, x, y);
     clientX = point.x;
     clientY = point.y;
-    leftDown = (buttons & SDL_BUTTON_LMASK) != 0 || windowRecord.leftTapped || padButton;
-    windowRecord.leftTapped = false;
+    leftDown = down || padButton;
 }
 
 }  // namespace windowed

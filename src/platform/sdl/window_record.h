@@ -4,13 +4,13 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "lib/config/config.h"
+#include "lib/input/input_latch.h"
 #include "lib/view/back_buffer.h"
 #include "lib/view/view.h"
 
@@ -31,10 +31,9 @@ struct WindowRecord {
     int windowedHeight = BackBufferHeight;
     bool windowedMaximised = false;
     int swallowedScancode = -1;        // the Enter of Alt+Enter, kept from the game until released
-    // Keys and the left button that went down since the last poll: a tap
-    // shorter than a tick still reads as down once, so it is not lost.
-    std::array<bool, SDL_NUM_SCANCODES> tappedScancodes = {};
-    bool leftTapped = false;
+    // The keys by DirectInput code and the mouse in window pixels, from the
+    // events, as each poll reads them (no tap lost, a press read where it was).
+    InputLatch input;
     std::vector<uint32_t> shownFrame;  // the last frame the game presented, for showing it again
     KeyBindings bindings = defaultKeyBindings();  // from gloamhall.ini
     bool pauseOnFocusLoss = false;

@@ -47,8 +47,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*)
     }
     if (name == "F11")
         toggleFullscreen();
-    webRecord.heldKeys[code] = 1;
-    webRecord.tappedKeys[code] = 1;
+    pressKey(code);
     return keepFromBrowser(*event, code);
 }
 
@@ -57,7 +56,7 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*)
     const int code = keyCodeForDomCode(event->code);
     if (code < 0)
         return EM_FALSE;
-    webRecord.heldKeys[code] = 0;
+    releaseKey(code);
     if (code == webRecord.swallowedKey)
         webRecord.swallowedKey = -1;
     return keepFromBrowser(*event, code);
@@ -65,19 +64,20 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*)
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*)
 {
-    webRecord.mouseX = static_cast<int32_t>(event->clientX);
-    webRecord.mouseY = static_cast<int32_t>(event->clientY);
+    moveCursor(static_cast<int32_t>(event->clientX), static_cast<int32_t>(event->clientY));
     return EM_FALSE;
 }
 
 EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* event, void*)
 {
-    onMouseMove(type, event, nullptr);
+    const int32_t x = static_cast<int32_t>(event->clientX);
+    const int32_t y = static_cast<int32_t>(event->clientY);
     if (event->button != 0)
-        return EM_FALSE;
-    webRecord.leftHeld = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    if (webRecord.leftHeld)
-        webRecord.leftTapped = true;
+        moveCursor(x, y);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+        pressLeftButton(x, y);
+    else
+        releaseLeftButton(x, y);
     return EM_FALSE;
 }
 
@@ -126,13 +126,13 @@ void readGamepads(uint8_t keys[256])
 
 }  // namespace
 
-void releaseAllInput()
-{
-    std::memset(webRecord.heldKeys, 0, sizeof webRecord.heldKeys);
-    std::memset(webRecord.tappedKeys, 0, sizeof webRecord.tappedKeys);
-    webRecord.leftHeld = false;
-    webRecord.leftTapped = false;
-}
+void pressKey(int code) { latchKey(webRecord.input, code, true); }
+void releaseKey(int code) { latchKey(webRecord.input, code, false); }
+void moveCursor(int32_t pageX, int32_t pageY) { latchPointer(webRecord.input, pageX, pageY); }
+void pressLeftButton(int32_t pageX, int32_t pageY) { latchButton(webRecord.input, true, pageX, pageY); }
+void releaseLeftButton(int32_t pageX, int32_t pageY) { latchButton(webRecord.input, false, pageX, pageY); }
+
+void releaseAllInput() { releaseLatched(webRecord.input); }
 
 void listenForInput()
 {
@@ -154,21 +154,19 @@ void readKeyboard(uint8_t keys[256])
     std::memset(keys, 0, 256);
     if (!webRecord.open || !webRecord.focused)
         return;
-    for (int code = 0; code < 256; ++code)
-        if ((webRecord.heldKeys[code] || webRecord.tappedKeys[code]) && code != webRecord.swallowedKey)
-            keys[code] = 0x80;
-    std::memset(webRecord.tappedKeys, 0, sizeof webRecord.tappedKeys);
+    pollLatchedKeys(webRecord.input, keys);
+    if (webRecord.swallowedKey >= 0)
+        keys[webRecord.swallowedKey] = 0;
     readGamepads(keys);
 }
 
 void readMouse(int32_t& clientX, int32_t& clientY, bool& leftDown)
 {
-    const PicturePoint point =
-        cursorInPicture(webRecord.geometry, BackBufferWidth, BackBufferHeight, webRecord.mouseX, webRecord.mouseY);
+    int32_t pageX = 0, pageY = 0;
+    pollLatchedPointer(webRecord.input, pageX, pageY, leftDown);
+    const PicturePoint point = cursorInPicture(webRecord.geometry, BackBufferWidth, BackBufferHeight, pageX, pageY);
     clientX = point.x;
     clientY = point.y;
-    leftDown = webRecord.leftHeld || webRecord.leftTapped;
-    webRecord.leftTapped = false;
 }
 
 }  // namespace windowed

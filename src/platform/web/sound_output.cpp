@@ -1,9 +1,15 @@
-// Sound through Web Audio: a script processor on the page pulls the mixing
-// passes. Browsers start audio only after a gesture, so the output starts at
-// the first click or key; until then the game runs silent, as without a
-// sound device.
+// Sound through Web Audio: an AudioWorklet on the page plays stereo frames
+// from a ring buffer of its own, and asks the page for more as it drains;
+// the page answers with the mixing passes, run here on the main thread and
+// posted to it (no shared memory, so no special server headers). The asks
+// come as messages, which a hidden tab still gets, so the sound runs on
+// without a gap while the tab is in the background. Browsers start audio
+// only after a user activation: the output starts at the first pointerup,
+// touchend or key, which every mobile browser counts as one; until then the
+// game runs silent, as without a sound device.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -15,38 +21,53 @@ namespace {
 
 std::vector<float> mixBuffer;
 bool outputOpen = false;
+bool outputMuted = false;
+bool outputPaused = false;  // the voices stay where they are
 
 EM_JS(void, startAudioOnFirstGesture, (int rate, int frames), {
-    const start = () => {
-        window.removeEventListener('pointerdown', start, true);
-        window.removeEventListener('keydown', start, true);
-        if (Module['audioContext'])
-            return;
-        const context = new AudioContext({sampleRate: rate, latencyHint: 'interactive'});
-        const node = context.createScriptProcessor(frames, 0, 2);
-        node.onaudioprocess = (event) => {
-            const output = event.outputBuffer;
-            const count = output.length;
-            const at = Module['_web_mix_pass'](count) >> 2;
-            const left = output.getChannelData(0);
-            const right = output.getChannelData(1);
-            for (let i = 0; i < count; ++i) {
-                left[i] = HEAPF32[at + 2 * i];
-                right[i] = HEAPF32[at + 2 * i + 1];
+    const gestures = ['pointerup', 'touchend', 'keydown'];
+    const stopListening = () => gestures.forEach((name) => window.removeEventListener(name, start, true));
+    const feed = (node, asked) => {
+        // No pass runs while a file a voice reads is still on its way.
+        for (let left = asked; left > 0; left -= frames) {
+            const samples = new Float32Array(frames * 2);
+            if (!Module['dataWaiting']) {
+                const at = Module['_web_mix_pass'](frames) >> 2;  // before HEAPF32: a pass may grow the memory
+                samples.set(HEAPF32.subarray(at, at + frames * 2));
             }
-        };
-        node.connect(context.destination);
-        context.resume();
-        Module['audioContext'] = context;
+            node.port.postMessage(samples, [samples.buffer]);
+        }
     };
-    window.addEventListener('pointerdown', start, true);
-    window.addEventListener('keydown', start, true);
+    const start = () => {
+        let context = Module['audioContext'];
+        if (!context) {
+            context = new AudioContext({sampleRate: rate, latencyHint: 'interactive'});
+            Module['audioContext'] = context;
+            context.audioWorklet.addModule('gloamhall-audio.js').then(() => {
+                const node = new AudioWorkletNode(context, 'gloamhall-output',
+                                                  {numberOfInputs: 0, outputChannelCount: [2],
+                                                   processorOptions: {passFrames: frames}});
+                node.port.onmessage = (event) => {
+                    Module['audioProcessed'] = event.data.processed;
+                    feed(node, event.data.asked);
+                };
+                node.connect(context.destination);
+                Module['audioNode'] = node;
+            }, (error) => console.warn(`gloamhall: no sound (${error.message})`));
+        }
+        context.resume().then(() => {
+            if (context.state === 'running')
+                stopListening();
+        }, () => {});
+    };
+    gestures.forEach((name) => window.addEventListener(name, start, true));
 });
 
 EM_JS(void, stopAudio, (), {
     if (Module['audioContext'])
         Module['audioContext'].close();
     Module['audioContext'] = null;
+    Module['audioNode'] = null;
 });
 
 }  // namespace
@@ -59,6 +80,12 @@ bool openSoundDevice()
     outputOpen = true;
     return true;
 }
+
+void setSoundOutputMuted(bool muted) { outputMuted = muted; }
+
+bool soundOutputMuted() { return outputMuted; }
+
+void setSoundOutputPaused(bool paused) { outputPaused = paused; }
 
 void closeSoundDevice()
 {
@@ -75,7 +102,17 @@ void closeSoundDevice()
 extern "C" EMSCRIPTEN_KEEPALIVE float* web_mix_pass(int frameCount)
 {
     using namespace platform;
-    mixBuffer.resize(static_cast<size_t>(frameCount) * DeviceChannels);
-    runMixPass(mixBuffer.data(), static_cast<size_t>(frameCount));
+    mixBuffer.assign(static_cast<size_t>(frameCount) * DeviceChannels, 0.0f);
+    if (!outputPaused)
+        runMixPass(mixBuffer.data(), static_cast<size_t>(frameCount));
+    if (outputMuted)
+        std::fill(mixBuffer.begin(), mixBuffer.end(), 0.0f);
     return mixBuffer.data();
+}
+
+// M: the output plays silence, or sound again.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_toggle_mute()
+{
+    using namespace platform;
+    setSoundOutputMuted(!soundOutputMuted());
 }

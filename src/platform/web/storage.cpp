@@ -22,7 +22,13 @@ bool syncing = false;
 bool syncAgain = false;  // a write came while a sync was under way
 bool failureWarned = false;
 
+// Without storage (the page said so when it started) there is nothing to
+// sync and nothing more to say.
 EM_JS(void, startStorageSync, (), {
+    if (Module['storageAbsent']) {
+        Module['_web_storage_synced'](1);
+        return;
+    }
     FS.syncfs(false, (error) => {
         Module['_web_storage_synced'](error ? 0 : 1);
     });

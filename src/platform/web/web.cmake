@@ -2,6 +2,7 @@
 # static site around them in site/ (the page, gloamhall.js and .wasm, and the
 # game data a native build made, given as GLOAMHALL_WEB_DATA).
 set(GLOAMHALL_WEB_DATA "" CACHE PATH "The data/ folder of a native build (pictures, sounds, icons)")
+set(GLOAMHALL_WEB_TITLE "" CACHE FILEPATH "The title as a PNG, shown behind the progress bar (the icon when empty)")
 
 # The common platform sources and the browser's own.
 set(WEB_PLATFORM_SOURCES
@@ -11,6 +12,7 @@ set(WEB_PLATFORM_SOURCES
   sound_output.cpp
   storage.cpp
   tick_pacer.cpp
+  touch.cpp
   window.cpp)
 list(TRANSFORM WEB_PLATFORM_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND WEB_PLATFORM_SOURCES ${PLATFORM_COMMON_SOURCES})
@@ -41,15 +43,31 @@ set_target_properties(gloamhall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 # folders on the command line; the save folder is IndexedDB's (idbfs).
 target_link_options(gloamhall PRIVATE
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain -sEXIT_RUNTIME=0 -lidbfs.js)
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain -sEXIT_RUNTIME=0 -lidbfs.js
+  # Called by the page alone, so named here for the linker to keep.
+  -sEXPORTED_FUNCTIONS=_main,_web_touch_button,_web_touch_pointer)
 
-# The page and the data beside the program.
+# The page, the title picture and the data beside the program; the
+# manifest lists the site's files for the service worker (all but itself).
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_DIR}/*)
+set(TITLE_PICTURE ${GLOAMHALL_WEB_TITLE})
+if(NOT TITLE_PICTURE)
+  set(TITLE_PICTURE ${GLOAMHALL_WEB_DATA}/icon/gloamhall-256.png)
+endif()
+set(SITE_FILES index.html gloamhall.js gloamhall.wasm title.png)
+foreach(page_file ${PAGE_FILES})
+  get_filename_component(name ${page_file} NAME)
+  if(NOT name STREQUAL "index.html" AND NOT name STREQUAL "gloamhall-sw.js")
+    list(APPEND SITE_FILES ${name})
+  endif()
+endforeach()
+string(REPLACE ";" "\\;" SITE_FILES_ARGUMENT "${SITE_FILES}")
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAGE_FILES} ${SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -DDATA=${GLOAMHALL_WEB_DATA} -DSITE=${SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TITLE_PICTURE} ${SITE_DIR}/title.png
+  COMMAND ${CMAKE_COMMAND} -DDATA=${GLOAMHALL_WEB_DATA} -DSITE=${SITE_DIR} "-DSITE_FILES=${SITE_FILES_ARGUMENT}"
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_data.cmake
-  DEPENDS ${PAGE_FILES}
+  DEPENDS ${PAGE_FILES} ${TITLE_PICTURE}
   COMMENT "Assembling the site in ${SITE_DIR}")
 add_dependencies(site gloamhall)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/web/web_record.h"
 #include "platform/window.h"
@@ -31,10 +32,28 @@ EM_JS(void, placeCanvas, (double left, double top, double width, double height, 
 EM_JS(int, pageAsksForStepping, (), { return Module['stepByHand'] ? 1 : 0; });
 
 EM_JS(void, pageToggleFullscreen, (), {
-    if (document.fullscreenElement)
-        document.exitFullscreen().catch(() => {});
-    else
-        document.documentElement.requestFullscreen().catch(() => {});
+    if (window.gloamhallToggleFullscreen)
+        window.gloamhallToggleFullscreen();
+});
+
+// Whether a file the game holds open is still on its way (the page fetches
+// sounds behind the running game): the next tick then waits, with the
+// page's spinner, and no mixing pass reads the file meanwhile.
+EM_JS(int, pageWaitsForData, (), {
+    const pending = Module['pendingFiles'];
+    let waiting = false;
+    if (pending && pending.size > 0)
+        waiting = FS.streams.some((stream) => stream && pending.has(stream.path));
+    if (waiting !== Boolean(Module['dataWaiting'])) {
+        Module['dataWaiting'] = waiting;
+        document.getElementById('waiting').hidden = !waiting;
+    }
+    return waiting ? 1 : 0;
+});
+
+EM_JS(void, pageNoteTicks, (int count, double milliseconds), {
+    if (window.gloamhallNoteTicks)
+        window.gloamhallNoteTicks(count, milliseconds);
 });
 
 EM_JS(void, pageShowMessage, (const char* text), {
@@ -46,6 +65,7 @@ EM_JS(void, pageShowMessage, (const char* text), {
 });
 
 bool linearFilter = false;
+constexpr int ReplayTicksPerFrame = 200;
 
 void layOutPage()
 {
@@ -77,20 +97,43 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
-void runTicks(int count)
+// Runs up to count ticks, fewer when one leaves the game waiting for a
+// file; returns how many ran.
+int runTicks(int count)
 {
     bool runOver = false;
-    for (int i = 0; i < count && !runOver; ++i)
+    int ran = 0;
+    const double start = emscripten_get_now();
+    const bool replaying = windowReplaying;
+    while (ran < count && !runOver && pageWaitsForData() == 0 && windowReplaying == replaying) {
         runOver = !webRecord.step();
+        ++ran;
+    }
+    pageNoteTicks(ran, emscripten_get_now() - start);
     putWaitingFrame();
     if (runOver)
         closeWindow();
+    return ran;
+}
+
+bool pausedForFocus()
+{
+    const bool pause = webRecord.pauseOnFocusLoss && !webRecord.focused;
+    if (pause != webRecord.pausedForFocus)
+        setSoundOutputPaused(pause);
+    webRecord.pausedForFocus = pause;
+    return pause;
 }
 
 void onAnimationFrame()
 {
-    const bool paused = webRecord.hidden || webRecord.steppedByHand || saveStorageBusy();
-    runTicks(ticksDue(webRecord.pacer, emscripten_get_now(), paused));
+    const bool paused = webRecord.hidden || webRecord.steppedByHand || saveStorageBusy() || pausedForFocus() ||
+                        pageWaitsForData() != 0;
+    // The script of --resume replays as fast as it goes, a burst a frame.
+    if (windowReplaying && !paused)
+        runTicks(ReplayTicksPerFrame);
+    else
+        runTicks(ticksDue(webRecord.pacer, emscripten_get_now(), paused));
 }
 
 }  // namespace
@@ -101,6 +144,7 @@ bool openWindow(const WindowOptions& options)
 {
     webRecord.scaleMode = scaleModeNamed(options.scale);
     linearFilter = options.filter == "linear";
+    webRecord.pauseOnFocusLoss = options.pauseOnFocusLoss;
     webRecord.steppedByHand = pageAsksForStepping() != 0;
     webRecord.frameRgba.assign(size_t{BackBufferWidth} * BackBufferHeight * 4, 0);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
@@ -144,11 +188,11 @@ void showMessageBox(const std::string& text, const std::string&) { pageShowMessa
 
 // Runs ticks at once, with the input the page holds, and shows the last
 // frame: the page steps the game by hand with it (tests, bug reports).
-// -1 while the game has no window (not yet, or no more).
+// Fewer when a tick waits for a file still on its way; -1 while the game
+// has no window (not yet, or no more).
 extern "C" EMSCRIPTEN_KEEPALIVE int web_step_ticks(int count)
 {
     if (!platform::webRecord.open)
         return -1;
-    platform::runTicks(count);
-    return count;
+    return platform::runTicks(count);
 }
