@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "blend_path.h"
 #include "gfx/device.h"
 #include "gfx/raster.h"
 #include "gfx/sprite.h"
@@ -44,6 +45,7 @@ BENCHMARK(BM_PeerMemcpy);
 void gameQuad(benchmark::State& state, int32_t alpha)
 {
     resetAllRecords();
+    blendPath = benchBlendPath;
     blackBank.textures[0] = storeTexture(Texture{PictureWidth, PictureHeight, opaquePicture()});
     clearBackBuffer();
     setQuadCentred(blackBank, 480, 270, 960, 540);

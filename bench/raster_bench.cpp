@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "blend_path.h"
 #include "gfx/device.h"
 #include "gfx/raster.h"
 #include "gfx/sprite.h"
@@ -27,6 +28,7 @@ const Texture* makeTexture(int width, int height, bool translucent)
 void setUpScene()
 {
     resetAllRecords();
+    blendPath = benchBlendPath;
     createTextFont();
     gamemapBank.textures[1] = makeTexture(1960, 540, false);
     standBank.textures[0] = makeTexture(320, 540, true);

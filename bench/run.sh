@@ -95,36 +95,50 @@ first=$(echo "$replays" | head -n 1)
 timedemo "$first" "$work/free"
 load=$(value load_ms "$work/free")
 
-# The Google Benchmark programs.
-# shellcheck disable=SC2086
-benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen' $interleaved >"$work/raster"
-memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
-copy=$(ms BM_FullScreenOpaqueQuad "$work/raster")
-row "full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio "$copy" "$memcpy")x" "<= 1.1x" \
-    "$(verdict "$copy <= 1.1 * $memcpy")"
-row "full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms = $(ratio "$quad" "$memcpy")x" "<= 1.6x" \
-    "$(verdict "$quad <= 1.6 * $memcpy")"
-# The peers in one program, each against its own memcpy of the back buffer.
-# shellcheck disable=SC2086
-benchmark "$build/bench/peer_bench" '.' $interleaved >"$work/peers"
-peerMemcpy=$(ms BM_PeerMemcpy "$work/peers")
-gameCopy=$(ms BM_GameOpaqueCopy "$work/peers"); pixmanCopy=$(ms BM_PixmanSrc "$work/peers")
-cairoCopy=$(ms BM_CairoSource "$work/peers")
-gameBlend=$(ms BM_GameAlpha128 "$work/peers"); pixmanBlend=$(ms BM_PixmanOverAlpha128 "$work/peers")
-cairoBlend=$(ms BM_CairoOverAlpha128 "$work/peers")
-row "peers, opaque copy / memcpy: game, pixman SRC, cairo SOURCE" \
-    "$(ratio "$gameCopy" "$peerMemcpy")x, $(ratio "$pixmanCopy" "$peerMemcpy")x, $(ratio "$cairoCopy" "$peerMemcpy")x" \
-    "game within 2 % of the best or ahead" "$(verdict "$gameCopy <= 1.02 * $pixmanCopy && $gameCopy <= 1.02 * $cairoCopy")"
-row "peers, alpha-128 quad / memcpy: game, pixman OVER, cairo OVER" \
-    "$(ratio "$gameBlend" "$peerMemcpy")x, $(ratio "$pixmanBlend" "$peerMemcpy")x, $(ratio "$cairoBlend" "$peerMemcpy")x" \
-    "game ahead" "$(verdict "$gameBlend < $pixmanBlend && $gameBlend < $cairoBlend")"
+# The Google Benchmark programs. The kernels' figures come once for each
+# vector path the processor runs (GLOAMHALL_BLEND_PATH holds a program at one);
+# the rows name the path.
+kernels() {
+    path=$1; label=$2
+    # shellcheck disable=SC2086
+    GLOAMHALL_BLEND_PATH=$path benchmark "$build/bench/raster_bench" 'Memcpy|FullScreen' $interleaved >"$work/raster" ||
+        return 1
+    [ -s "$work/raster" ] || return 1
+    memcpy=$(ms BM_BackBufferMemcpy "$work/raster"); quad=$(ms BM_FullScreenQuadAlpha128 "$work/raster")
+    copy=$(ms BM_FullScreenOpaqueQuad "$work/raster")
+    row "$label: full-screen opaque copy / back-buffer memcpy" "$copy / $memcpy ms = $(ratio "$copy" "$memcpy")x" \
+        "<= 1.05x" "$(verdict "$copy <= 1.05 * $memcpy")"
+    row "$label: full-screen alpha-128 quad / back-buffer memcpy" "$quad / $memcpy ms = $(ratio "$quad" "$memcpy")x" \
+        "<= 1.5x" "$(verdict "$quad <= 1.5 * $memcpy")"
+    # The peers in one program, each against its own memcpy of the back buffer.
+    # shellcheck disable=SC2086
+    GLOAMHALL_BLEND_PATH=$path benchmark "$build/bench/peer_bench" '.' $interleaved >"$work/peers"
+    peerMemcpy=$(ms BM_PeerMemcpy "$work/peers")
+    gameCopy=$(ms BM_GameOpaqueCopy "$work/peers"); pixmanCopy=$(ms BM_PixmanSrc "$work/peers")
+    cairoCopy=$(ms BM_CairoSource "$work/peers")
+    gameBlend=$(ms BM_GameAlpha128 "$work/peers"); pixmanBlend=$(ms BM_PixmanOverAlpha128 "$work/peers")
+    cairoBlend=$(ms BM_CairoOverAlpha128 "$work/peers")
+    row "$label: peers, opaque copy / memcpy: game, pixman SRC, cairo SOURCE" \
+        "$(ratio "$gameCopy" "$peerMemcpy")x, $(ratio "$pixmanCopy" "$peerMemcpy")x, $(ratio "$cairoCopy" "$peerMemcpy")x" \
+        "game <= 1.05x and not behind either" \
+        "$(verdict "$gameCopy <= 1.05 * $peerMemcpy && $gameCopy <= $pixmanCopy && $gameCopy <= $cairoCopy")"
+    row "$label: peers, alpha-128 quad / memcpy: game, pixman OVER, cairo OVER" \
+        "$(ratio "$gameBlend" "$peerMemcpy")x, $(ratio "$pixmanBlend" "$peerMemcpy")x, $(ratio "$cairoBlend" "$peerMemcpy")x" \
+        "game <= 1.5x and ahead" \
+        "$(verdict "$gameBlend <= 1.5 * $peerMemcpy && $gameBlend < $pixmanBlend && $gameBlend < $cairoBlend")"
+}
+for path in avx2 avx512; do
+    label=$(echo "$path" | sed 's/avx512/AVX-512/; s/avx2/AVX2/')
+    kernels "$path" "$label" ||
+        row "$label: the kernels' figures" "not measured: this processor has no $label" "-" "-"
+done
 benchmark "$build/bench/map_scene_bench" 'openingDialogue' >"$work/map"
 dialogue=$(ms BM_MapFrame/openingDialogue "$work/map")
 row "opening dialogue frame (drawMapScene)" "$dialogue ms" "<= 1 ms" "$(verdict "$dialogue <= 1")"
 benchmark "$build/bench/pack_load_bench" '.' >"$work/packs"
 decode=$(ms BM_DecodeEveryImageOnOneThread "$work/packs"); loadAll=$(ms BM_LoadAllPacks "$work/packs")
 row "boot's loading tick, headless (no logo time to decode in; benchmark of the load: $loadAll ms)" "$load ms" "-" "-"
-row "decoding every shipped image on one thread" "$decode ms" "<= 120 ms" "$(verdict "$decode <= 120")"
+row "decoding every shipped image on one thread" "$decode ms" "<= 100 ms" "$(verdict "$decode <= 100")"
 benchmark "$build/bench/audio_bench" 'LoadLargestMusic' >"$work/audio"
 sound=$(ms LoadLargestMusic "$work/audio")
 row "largest sound file (sound\\bgm\\2.wav) through the game's load" "$sound ms" "<= 1 ms" "$(verdict "$sound <= 1")"

@@ -3,14 +3,19 @@
 // (wasm, JS, page, data, and gzip-compressed), the time from navigation to
 // the first title frame on localhost, ticks per second of the golden
 // play-through replayed headless in chromium, the main-thread time of one
-// title frame (tick, conversion and canvas upload) and the memory in use
-// after loading. Needs scripts/web-build and tests/web's node modules.
+// title frame (tick, conversion and canvas upload), the memory in use after
+// loading, and beside the native build (build/) in the same run: the
+// full-screen alpha-128 quad in WebAssembly (under node, chromium's engine)
+// against native AVX2, and the play-through's ticks per second. Needs
+// scripts/web-build, build/'s benchmarks and tests/web's node modules.
 //   node bench/web-bench.js
 'use strict';
 
+const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const { serve } = require('../scripts/web-serve');
 const { launchBrowser } = require('../tests/web/browser');
 const support = require('../tests/web/support');
 
@@ -93,11 +98,69 @@ async function replaySpeed(browser, url) {
   });
 }
 
+// "name value" lines of a program's output.
+function namedValues(text, prefix) {
+  const values = {};
+  for (const line of text.split('\n')) {
+    const words = line.trim().split(/\s+/);
+    if (words[0] === prefix)
+      values[words[1]] = Number(words[2]);
+  }
+  return values;
+}
+
+function run(program, args, env) {
+  const result = childProcess.spawnSync(program, args, { encoding: 'utf8', env: { ...process.env, ...env } });
+  if (result.status !== 0)
+    throw new Error(`${program} ${args.join(' ')}: ${result.stderr}`);
+  return result.stdout;
+}
+
+// The quads: WebAssembly under node, and the native program at AVX2.
+function quadsBesideNative() {
+  const wasm = namedValues(run(process.execPath, [path.join(path.dirname(support.site), 'quad_timing.js')]), 'quad');
+  const csv = run(path.join(support.repo, 'build', 'bench', 'raster_bench'),
+                  ['--benchmark_filter=FullScreen', '--benchmark_format=csv', '--benchmark_repetitions=9',
+                   '--benchmark_report_aggregates_only=true'], { GLOAMHALL_BLEND_PATH: 'avx2' });
+  const native = {};
+  for (const line of csv.split('\n')) {
+    const fields = line.split(',');
+    const unit = { ns: 1e-6, us: 1e-3, ms: 1 }[(fields[4] || '').replace(/"/g, '')];
+    if (fields[0].endsWith('_median"') && unit)
+      native[fields[0].replace(/"/g, '').replace(/_median$/, '')] = Number(fields[2]) * unit;
+  }
+  const blend = wasm.alpha128 / native.BM_FullScreenQuadAlpha128;
+  return [
+    ['full-screen alpha-128 quad, WebAssembly SIMD / native AVX2 (ms; goal <= 3x)',
+     `${wasm.alpha128.toFixed(3)} / ${native.BM_FullScreenQuadAlpha128.toFixed(3)} = ${blend.toFixed(2)}x ` +
+     (blend <= 3 ? 'met' : 'MISSED')],
+    ['full-screen opaque copy, WebAssembly SIMD / native AVX2 (ms)',
+     `${wasm.opaque.toFixed(3)} / ${native.BM_FullScreenOpaqueQuad.toFixed(3)} = ` +
+     `${(wasm.opaque / native.BM_FullScreenOpaqueQuad).toFixed(2)}x`],
+  ];
+}
+
+// The native play-through's ticks per second, to set the browser's beside.
+function nativeTicksPerSecond() {
+  const save = fs.mkdtempSync(path.join(require('os').tmpdir(), 'gloamhall-bench-'));
+  const report = run(path.join(support.repo, 'build', 'gloamhall'),
+                     ['--timedemo', '--input', path.join(support.repo, 'tests', 'golden', 'playthrough.txt'),
+                      '--data', path.join(support.repo, 'build', 'data'), '--save', save]);
+  fs.rmSync(save, { recursive: true, force: true });
+  return namedValues(report, 'timedemo').ticks_per_second;
+}
+
 (async () => {
   const browser = await launchBrowser();
-  const served = await support.startServer();
+  const server = await serve(support.site, 0);
+  const served = { server, url: `http://127.0.0.1:${server.address().port}/` };
+  const replay = await replaySpeed(browser, served.url);
+  const native = nativeTicksPerSecond();
+  const web = Number(replay.find(([name]) => name.endsWith(': ticks_per_second'))[1]);
   const rows = [...sizes(), ...await firstTitleFrame(browser, served.url), ...await titleFrameTime(browser, served.url),
-                ...await replaySpeed(browser, served.url)];
+                ...replay, ...quadsBesideNative(),
+                ['playthrough ticks per second, chromium / native (goal >= 0.75x)',
+                 `${web} / ${native} = ${(web / native).toFixed(2)}x ${web >= 0.75 * native ? 'met' : 'MISSED'}`]];
   await browser.close();
   served.server.close();
   for (const [name, value] of rows)

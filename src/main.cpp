@@ -3,6 +3,7 @@
 // otherwise the window paces them every 15 ms.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -73,6 +74,9 @@ bool openStateOutput(Runner& runner)
 
 int main(int argc, char** argv)
 {
+    // exit() (also one inside a library) then stops the threads before it
+    // destroys the records made before main, which they read.
+    std::atexit(platform::stopPlatformThreads);
     Runner runner;
     std::string error;
     if (!platform::parseOptions(argc, argv, runner.options, error)) {

@@ -199,5 +199,6 @@ void finishRun(Runner& runner)
         std::fputs(timedemoReport(runner.timing).c_str(), stdout);
     releaseGraphics();
     shutdownSound();
+    platform::stopPlatformThreads();
     writeRecording(runner);
 }

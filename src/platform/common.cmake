@@ -19,6 +19,7 @@ set(PLATFORM_COMMON_SOURCES
   save_file.cpp
   save_writer.cpp
   stb_codecs.cpp
+  threads.cpp
   tick_step.cpp
   usage.cpp)
 list(TRANSFORM PLATFORM_COMMON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

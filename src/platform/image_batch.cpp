@@ -100,6 +100,7 @@ struct DecodeAhead {
     std::vector<EncodedImage> images;
     std::vector<DecodedImage> decoded;
     std::thread worker;
+    std::atomic<bool> dropped{false};  // begin no other image: what is decoded goes unused
     size_t taken = 0;
 };
 
@@ -146,10 +147,11 @@ void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned 
 #ifndef __EMSCRIPTEN__  // the browser build has no threads: each image decodes when it is loaded
     DecodeAhead& job = ahead();
     job.images = std::move(images);
+    job.dropped = false;
     try {
         job.worker = std::thread([&job, pixelBudget, maxThreads] {
             const std::vector<bool> none(job.images.size(), false);
-            job.decoded = decodeBatch(job.images, pixelBudget, maxThreads, {},
+            job.decoded = decodeBatch(job.images, pixelBudget, maxThreads, [&job] { return job.dropped.load(); },
                                       std::vector<DecodedImage>(job.images.size()), none);
         });
     } catch (const std::system_error&) {
@@ -163,6 +165,7 @@ void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned 
 void dropDecodedAhead()
 {
     DecodeAhead& job = ahead();
+    job.dropped = true;
     if (job.worker.joinable())
         job.worker.join();
     job.images.clear();

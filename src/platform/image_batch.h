@@ -34,7 +34,8 @@ std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, 
 // caller keeps the bytes until dropDecodedAhead.
 void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned maxThreads);
 
-// Waits for the background decode and frees what was not taken.
+// Stops the background decode (the images begun are finished), waits for
+// it and frees what was not taken.
 void dropDecodedAhead();
 
 // How many images decodeImages has taken from background decodes so far.

@@ -177,4 +177,14 @@ void showMessage(std::string_view text, std::string_view caption);
 // One line to standard error, for warnings about files and devices.
 void warn(std::string_view text);
 
+// ---- Threads ---------------------------------------------------------------
+
+// Ends the threads the platform runs beside the game's and joins them: the
+// sound output's, the decode ahead (after the pictures it has begun) and the
+// sample reader (after the reads and frees asked for). The save writer has
+// its own stop (files.h). The run's end calls it before main returns, and
+// main has exit() call it, so that no thread outlives the records it reads.
+// A later use starts a thread again.
+void stopPlatformThreads();
+
 }  // namespace platform

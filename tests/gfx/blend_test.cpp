@@ -10,16 +10,9 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/sprite.h"
 #include "shell/records.h"
+#include "support/random_pixels.h"
 
 namespace {
-
-std::vector<uint32_t> randomPixels(size_t count, std::mt19937& random, bool opaque)
-{
-    std::vector<uint32_t> pixels(count);
-    for (uint32_t& pixel : pixels)
-        pixel = opaque ? random() | 0xFF000000u : random();
-    return pixels;
-}
 
 // The vector paths this processor runs.
 std::vector<BlendPath> vectorPaths()
@@ -105,8 +98,9 @@ TEST_F(VectorBlend, CopiedRowsAreTheSourceAndNothingElse)
             }
 }
 
-// The blend's row ends (masked under 32 pixels, overlapping from there) at
-// every start within a cache line and every length past the switch.
+// The blend's row ends (AVX-512: masked under 32 pixels; AVX2: a padded last
+// group under 16; overlapping from there) at every start within a cache line
+// and every length past the switch.
 TEST_F(VectorBlend, BlendedRowsMatchTheReferenceAtEveryStartAndLength)
 {
     std::mt19937 random(8);
@@ -125,6 +119,23 @@ TEST_F(VectorBlend, BlendedRowsMatchTheReferenceAtEveryStartAndLength)
                                                      << vertexAlpha << " from " << start << ", " << count << " pixels";
                     }
     }
+}
+
+// A lowered ceiling gives the fastest path at or below it that runs, the
+// ceiling itself whenever the processor runs it.
+TEST(BlendPaths, TheCeilingHoldsTheFastestPathAtOrBelowIt)
+{
+    const BlendPath before = blendPathCeiling;
+    for (BlendPath ceiling : {BlendPath::Scalar, BlendPath::Avx2, BlendPath::Avx512}) {
+        blendPathCeiling = ceiling;
+        const BlendPath fastest = fastestBlendPath();
+        EXPECT_LE(fastest, ceiling);
+        EXPECT_TRUE(blendPathRuns(fastest));
+        if (blendPathRuns(ceiling)) {
+            EXPECT_EQ(fastest, ceiling) << "ceiling " << int(ceiling);
+        }
+    }
+    blendPathCeiling = before;
 }
 
 struct Draw {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/pack_format.h"
+
 const Texture* putTexture(SpriteBank& bank, int slot, int width, int height, std::vector<uint32_t> pixels)
 {
     const Texture* texture = storeTexture(Texture{width, height, std::move(pixels)});
@@ -46,4 +48,16 @@ std::vector<uint8_t> bmpFile(int width, int height, uint32_t rgb)
         out.resize(out.size() + rowBytes - width * 3, 0);
     }
     return out;
+}
+
+std::vector<uint8_t> packFile(const std::vector<std::vector<uint8_t>>& images)
+{
+    std::vector<size_t> lengths;
+    for (const std::vector<uint8_t>& image : images)
+        lengths.push_back(image.size());
+    const std::string header = packHeader(lengths);
+    std::vector<uint8_t> bytes(header.begin(), header.end());
+    for (const std::vector<uint8_t>& image : images)
+        bytes.insert(bytes.end(), image.begin(), image.end());
+    return bytes;
 }

@@ -22,3 +22,6 @@ Box changedBox(uint32_t cleared = 0xFF000000u);
 
 // A 24-bit BMP file of one colour.
 std::vector<uint8_t> bmpFile(int width, int height, uint32_t rgb);
+
+// An image pack of these image files, in order.
+std::vector<uint8_t> packFile(const std::vector<std::vector<uint8_t>>& images);

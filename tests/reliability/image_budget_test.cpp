@@ -13,7 +13,6 @@
 #include "frontend/boot.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/image_pack.h"
-#include "gfx/pack_format.h"
 #include "gfx/sprite.h"
 #include "platform/backend.h"
 #include "platform/image_batch.h"
@@ -22,18 +21,6 @@
 #include "support/scenario.h"
 
 namespace {
-
-std::vector<uint8_t> packOf(const std::vector<std::vector<uint8_t>>& images)
-{
-    std::vector<size_t> lengths;
-    for (const std::vector<uint8_t>& image : images)
-        lengths.push_back(image.size());
-    const std::string header = packHeader(lengths);
-    std::vector<uint8_t> bytes(header.begin(), header.end());
-    for (const std::vector<uint8_t>& image : images)
-        bytes.insert(bytes.end(), image.begin(), image.end());
-    return bytes;
-}
 
 size_t decodedSlots(const SpriteBank& bank)
 {
@@ -55,7 +42,7 @@ TEST(ImageBudget, OneBudgetSpansEveryPackOfTheRun)
     std::vector<SpriteBank> banks(std::size(loads));
     std::string lastWarnings;
     for (size_t i = 0; i < std::size(loads); ++i) {
-        const std::vector<uint8_t> pack = packOf(std::vector<std::vector<uint8_t>>(loads[i].images, square));
+        const std::vector<uint8_t> pack = packFile(std::vector<std::vector<uint8_t>>(loads[i].images, square));
         testing::internal::CaptureStderr();
         loadImagePackBytes(pack.data(), pack.size(), "pic/p" + std::to_string(i) + ".tad", banks[i]);
         lastWarnings = testing::internal::GetCapturedStderr();

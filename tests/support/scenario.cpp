@@ -61,9 +61,17 @@ static std::vector<char*> argumentVector(std::vector<std::string>& text)
     return argv;
 }
 
+// The game this build made, or the one GLOAMHALL_GAME names (another build
+// of the same sources, such as a ThreadSanitizer one).
+static std::string gameBinary()
+{
+    const char* other = std::getenv("GLOAMHALL_GAME");
+    return other != nullptr && *other != '\0' ? other : GLOAMHALL_BINARY;
+}
+
 static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> text = {GLOAMHALL_BINARY};
+    std::vector<std::string> text = {gameBinary()};
     text.insert(text.end(), arguments.begin(), arguments.end());
     return text;
 }
@@ -167,7 +175,7 @@ LockstepRun::LockstepRun(const std::vector<std::string>& extra)
     toGame = input[1];
     fromGame = fdopen(output[0], "r");
     if (spawned != 0 || fromGame == nullptr)
-        throw std::runtime_error("cannot start " GLOAMHALL_BINARY);
+        throw std::runtime_error("cannot start " + gameBinary());
     pid = child;
 }
 

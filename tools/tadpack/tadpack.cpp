@@ -1,10 +1,11 @@
 // tadpack: writes, lists and extracts .tad image packs.
 //
-//   tadpack create OUT.tad IMAGE...   images in slot order
+//   tadpack create OUT.tad IMAGE...   images in slot order (PNGs refiltered, refilter.h)
 //   tadpack list PACK                 slot, bytes, format, width x height
 //   tadpack extract PACK DIR          DIR/000.png, DIR/001.jpg, ...
 #include "gfx/pack_format.h"
 #include "lib/image/image_info.h"
+#include "tools/tadpack/refilter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +66,7 @@ int create(const std::string& out, const std::vector<std::string>& inputs)
             std::cerr << "tadpack: " << inputs[i] << " is not a PNG, JPEG, BMP or GIF image\n";
             return 1;
         }
+        images[i] = refilteredPng(images[i]);
         lengths.push_back(images[i].size());
     }
     const std::string header = packHeader(lengths);

@@ -1,6 +1,7 @@
 #include "gfx/device.h"
 
 #include "audio/sound.h"
+#include "gfx/draw_log.h"
 #include "gfx/frame_memory.h"
 #include "gfx/raster.h"
 #include "gfx/text.h"
@@ -9,11 +10,6 @@
 
 #include <algorithm>
 #include <new>
-
-GfxDevice gfxDevice;
-PresentParams presentParams;
-QuadBuffer quadBuffer;
-TextFont textFont;
 
 namespace {
 
@@ -121,4 +117,13 @@ void endFrame()
     if (!finishFrameDraws())
         platform::presentFrame(backBufferPixels(), BackBufferWidth, BackBufferHeight);
     ++gfxDevice.presentCount;
+}
+
+void drawText(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
+{
+    if (text == nullptr)
+        return;
+    std::u16string units = drawnUnits(text, count);
+    logTextDraw(units, rect, format, colour);
+    drawTextRemembered(std::move(units), rect, format, colour);
 }

@@ -43,13 +43,18 @@ void catchUp(const FrameDraw* departing)
 
 bool startFrameDraws()
 {
-    backBufferPixels();  // a buffer sized anew forgets the last frame
+    if (!backBufferSized())
+        forgetLastFrame();  // a buffer sized anew holds no frame
+    backBufferPixels();
     frameMemory.current.clear();
     frameMemory.currentWhole = true;
     frameMemory.repeating = frameMemory.holdsShown;
     return frameMemory.repeating;
 }
 
+namespace {
+
+// True when the draw repeats the last frame so far and is not drawn now.
 bool repeatsLastFrame(const FrameDraw& draw)
 {
     if (!gfxDevice.sceneOpen) {
@@ -63,6 +68,33 @@ bool repeatsLastFrame(const FrameDraw& draw)
         catchUp(&draw);
     frameMemory.current.push_back(draw);
     return repeats;
+}
+
+void drawRemembered(const FrameDraw& draw)
+{
+    if (!repeatsLastFrame(draw))
+        drawNow(draw);
+}
+
+}  // namespace
+
+void drawQuadRemembered(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
+{
+    FrameDraw draw;
+    draw.texture = &texture;
+    draw.quad = quad;
+    draw.mode = mode;
+    drawRemembered(draw);
+}
+
+void drawTextRemembered(std::u16string units, const TextRect& rect, uint32_t format, uint32_t colour)
+{
+    FrameDraw draw;
+    draw.text = std::move(units);
+    draw.rect = rect;
+    draw.format = format;
+    draw.colour = colour;
+    drawRemembered(draw);
 }
 
 bool finishFrameDraws()

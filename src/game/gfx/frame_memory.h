@@ -1,4 +1,5 @@
-// The draws whose pixels the back buffer holds. A frame that repeats the last
+// The draws whose pixels the back buffer holds, wrapped around the raster and
+// the text: drawQuad and drawText come through here. A frame that repeats the last
 // finished frame's draws exactly (same pictures, places, colours, blends and
 // texts, in the same order) would give the same pixels again, so it is not
 // cleared, drawn or shown: an idle screen costs almost nothing. The first draw
@@ -6,9 +7,9 @@
 // then holds what drawing every one at once would have given.
 #pragma once
 
-#include "gfx/device.h"
+#include "gfx/device_state.h"
 #include "gfx/raster.h"
-#include "gfx/sprite.h"
+#include "gfx/texture.h"
 
 #include <array>
 #include <cstdint>
@@ -40,9 +41,10 @@ extern FrameMemory frameMemory;
 // beginFrame: true when the back buffer holds the last frame, whose clear then
 // waits until a draw departs from it.
 bool startFrameDraws();
-// Every draw: true when it repeats the last frame so far and is not drawn now;
-// false when the caller draws it now (outside a frame, too).
-bool repeatsLastFrame(const FrameDraw& draw);
+// Every draw: drawn now, unless it repeats the last frame so far (never
+// outside a frame).
+void drawQuadRemembered(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
+void drawTextRemembered(std::u16string units, const TextRect& rect, uint32_t format, uint32_t colour);
 // endFrame: true when the frame repeated the last one whole (nothing to show);
 // otherwise the back buffer is complete and the frame is remembered.
 bool finishFrameDraws();

@@ -1,7 +1,6 @@
 #include "gfx/raster.h"
 
-#include "gfx/device.h"
-#include "gfx/frame_memory.h"
+#include "gfx/device_state.h"
 
 #include <algorithm>
 #include <array>
@@ -166,12 +165,12 @@ void drawSolid(uint32_t colour, Span columns, Span rows, uint32_t vertexAlpha, b
 
 }  // namespace
 
+bool backBufferSized() { return gfxDevice.backBuffer.size() == size_t{BackBufferWidth} * BackBufferHeight; }
+
 uint32_t* backBufferPixels()
 {
-    if (gfxDevice.backBuffer.size() != size_t{BackBufferWidth} * BackBufferHeight) {
+    if (!backBufferSized())
         gfxDevice.backBuffer.assign(size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
-        forgetLastFrame();
-    }
     return gfxDevice.backBuffer.data();
 }
 
@@ -179,16 +178,6 @@ void clearBackBuffer()
 {
     uint32_t* pixels = backBufferPixels();
     std::fill(pixels, pixels + size_t{BackBufferWidth} * BackBufferHeight, 0xFF000000u);
-}
-
-void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode)
-{
-    FrameDraw draw;
-    draw.texture = &texture;
-    draw.quad = quad;
-    draw.mode = mode;
-    if (!repeatsLastFrame(draw))
-        rasteriseQuadNow(quad, texture, mode);
 }
 
 namespace {

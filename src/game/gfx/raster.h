@@ -5,22 +5,22 @@
 #pragma once
 
 #include "gfx/blend.h"
-#include "gfx/sprite.h"
+#include "gfx/texture.h"
 
 #include <array>
 #include <cstdint>
 
 enum class BlendMode { InvSrcAlpha, DestAlpha };
 
-// The back buffer, sized on first use.
+// The back buffer, sized on first use (and after anything resized it).
 uint32_t* backBufferPixels();
+// False when the back buffer is yet to be sized (anew): it holds no frame.
+bool backBufferSized();
 // Fills the back buffer with opaque black.
 void clearBackBuffer();
 
-// Draws the quad with the texture into the back buffer, unless it repeats the
-// last frame's draw (see frame_memory.h).
-void rasteriseQuad(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
-// Draws it into the back buffer at once.
+// Draws the quad with the texture into the back buffer at once (drawQuad
+// skips a quad that repeats the last frame's draw, see frame_memory.h).
 void rasteriseQuadNow(const std::array<QuadVertex, 4>& quad, const Texture& texture, BlendMode mode);
 
 // The quad writes every pixel of the back buffer with its texture's own,

@@ -1,8 +1,7 @@
 #include "gfx/sprite.h"
 
-#include "gfx/device.h"
+#include "gfx/device_state.h"
 #include "gfx/frame_memory.h"
-#include "gfx/raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +19,6 @@ SpriteBank standBank;
 SpriteBank cgBank;
 SpriteBank optionBank;
 SpriteBank logoBank;
-
-std::vector<DrawRecord>* drawLog = nullptr;
 
 const std::array<BankRow, BankCount> bankTable = {{
     {&loadBank, "loadBank", "pic\\load.tad", 1},
@@ -95,7 +92,7 @@ void drawBankQuad(const SpriteBank& bank, int32_t slot)
     if (slot < 0 || slot >= TextureSlots || bank.textures[slot] == nullptr)
         return;
     const BlendMode mode = gfxDevice.destBlend == BlendDestAlpha ? BlendMode::DestAlpha : BlendMode::InvSrcAlpha;
-    rasteriseQuad(bank.quad, *bank.textures[slot], mode);
+    drawQuadRemembered(bank.quad, *bank.textures[slot], mode);
 }
 
 }  // namespace

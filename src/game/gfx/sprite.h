@@ -2,32 +2,13 @@
 // one image pack. Every picture is drawn as that quad with one texture slot.
 #pragma once
 
-#include "gfx/device.h"
+#include "gfx/draw_log.h"
+#include "gfx/texture.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct QuadVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float rhw = 1.0f;
-    uint32_t diffuse = 0xFFFFFFFF;
-    float u = 0.0f;
-    float v = 0.0f;
-};
-static_assert(sizeof(QuadVertex) == 28);
-
-// A decoded picture: ARGB pixels with straight alpha.
-struct Texture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    bool opaque = false;  // every texel's alpha is 255 (storeTexture finds out)
-    bool solid = false;   // every texel is the same colour (storeTexture finds out)
-};
 
 constexpr int TextureSlots = 130;
 
@@ -89,19 +70,3 @@ void setQuadMirror(SpriteBank& bank, int32_t mode);
 void setQuadAlpha(SpriteBank& bank, int32_t alpha);
 void drawQuad(SpriteBank& bank, int32_t slot);
 void drawQuadDestAlpha();
-
-// A test-only log of the draws of a frame: when drawLog points at a vector,
-// every drawQuad, drawQuadDestAlpha and drawText appends one entry.
-struct DrawRecord {
-    const SpriteBank* bank = nullptr;  // null for text
-    int32_t slot = 0;
-    std::array<QuadVertex, 4> quad = {};
-    bool destAlpha = false;
-    bool text = false;
-    // For text: the characters drawn (count applied), rectangle, format, colour.
-    std::u16string drawnText;
-    TextRect rect = {};
-    uint32_t format = 0;
-    uint32_t colour = 0;
-};
-extern std::vector<DrawRecord>* drawLog;

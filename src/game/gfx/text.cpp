@@ -2,10 +2,8 @@
 // colour, clipped to the rectangle.
 #include "gfx/text.h"
 
-#include "gfx/device.h"
-#include "gfx/frame_memory.h"
+#include "gfx/device_state.h"
 #include "gfx/raster.h"
-#include "gfx/sprite.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -101,29 +99,6 @@ std::vector<Line> layoutLines(const std::u32string& chars, int width, bool wordB
     return lines;
 }
 
-// The units drawText draws: up to the terminator, at most count of them when
-// count is not negative.
-std::u16string drawnUnits(const char16_t* text, int32_t count)
-{
-    std::u16string units;
-    for (int32_t i = 0; text[i] != 0 && (count < 0 || i < count); ++i)
-        units.push_back(text[i]);
-    return units;
-}
-
-void logText(const std::u16string& units, const TextRect& rect, uint32_t format, uint32_t colour)
-{
-    if (drawLog == nullptr)
-        return;
-    DrawRecord record;
-    record.text = true;
-    record.drawnText = units;
-    record.rect = rect;
-    record.format = format;
-    record.colour = colour;
-    drawLog->push_back(record);
-}
-
 // One glyph's coverage in the colour, blended row by row inside the clip.
 void drawGlyph(const GlyphBitmap& glyph, int penX, int lineTop, const TextRect& clip, uint32_t colour)
 {
@@ -183,20 +158,6 @@ bool openTextFace(int32_t cellHeight, int32_t weight)
     return textFace != nullptr;
 }
 
-void drawText(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
-{
-    if (text == nullptr)
-        return;
-    FrameDraw draw;
-    draw.text = drawnUnits(text, count);
-    draw.rect = rect;
-    draw.format = format;
-    draw.colour = colour;
-    logText(draw.text, rect, format, colour);
-    if (!repeatsLastFrame(draw))
-        drawTextNow(draw.text.c_str(), static_cast<int32_t>(draw.text.size()), rect, format, colour);
-}
-
 void drawTextNow(const char16_t* text, int32_t count, const TextRect& rect, uint32_t format, uint32_t colour)
 {
     if (!textFont.created || textFace == nullptr || count == 0)
@@ -219,4 +180,12 @@ void drawTextNow(const char16_t* text, int32_t count, const TextRect& rect, uint
         }
         top += lineHeight;
     }
+}
+
+std::u16string drawnUnits(const char16_t* text, int32_t count)
+{
+    std::u16string units;
+    for (int32_t i = 0; text[i] != 0 && (count < 0 || i < count); ++i)
+        units.push_back(text[i]);
+    return units;
 }

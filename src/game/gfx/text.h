@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "gfx/device.h"
+#include "gfx/device_state.h"
 #include "gfx/glyph_file.h"
 
 // The glyph file in the data folder, and the most of it that is read.
@@ -23,6 +24,10 @@ bool useGlyphFile(const uint8_t* bytes, size_t size, std::string_view name);
 
 // Forgets the faces, so that the next openTextFace reads the file again.
 void forgetGlyphFile();
+
+// The units drawText draws: up to the terminator, at most count of them when
+// count is not negative.
+std::u16string drawnUnits(const char16_t* text, int32_t count);
 
 // drawText's drawing, at once (drawText itself skips a text that repeats the
 // last frame's draw, see frame_memory.h).

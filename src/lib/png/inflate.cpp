@@ -40,7 +40,7 @@ constexpr uint16_t distanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13, 
 constexpr uint8_t distanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr uint8_t codeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-uint32_t litlenEntry(unsigned symbol)
+constexpr uint32_t litlenEntry(unsigned symbol)
 {
     if (symbol < 256)
         return symbol << 16 | LiteralFlag;
@@ -51,14 +51,14 @@ uint32_t litlenEntry(unsigned symbol)
     return InvalidFlag;
 }
 
-uint32_t distanceEntry(unsigned symbol)
+constexpr uint32_t distanceEntry(unsigned symbol)
 {
     return symbol < 30 ? uint32_t{distanceBase[symbol]} << 16 | uint32_t{distanceExtra[symbol]} << 8 : InvalidFlag;
 }
 
-uint32_t codeLengthEntry(unsigned symbol) { return symbol << 16; }
+constexpr uint32_t codeLengthEntry(unsigned symbol) { return symbol << 16; }
 
-unsigned reversed(unsigned code, unsigned length)
+constexpr unsigned reversed(unsigned code, unsigned length)
 {
     unsigned result = 0;
     for (unsigned i = 0; i < length; ++i, code >>= 1)
@@ -71,7 +71,7 @@ unsigned reversed(unsigned code, unsigned length)
 // longer ones through a subtable under their first mainBits bits. False for
 // an over-subscribed code, or an incomplete one unless it has no code or,
 // where oneCodeAllowed, a single one-bit code (a stream with one distance).
-bool buildTable(const uint8_t* lengths, unsigned count, unsigned mainBits, uint32_t (*entryOf)(unsigned),
+constexpr bool buildTable(const uint8_t* lengths, unsigned count, unsigned mainBits, uint32_t (*entryOf)(unsigned),
                 bool oneCodeAllowed, uint32_t* table, size_t capacity)
 {
     unsigned counts[MaxCodeLength + 1] = {};
@@ -155,22 +155,22 @@ struct Tables {
     uint32_t distance[DistanceCapacity];
 };
 
-const Tables& fixedTables()
+// The fixed code's tables, made by the compiler: they are read-only data,
+// never built on a decode thread nor destroyed at exit.
+constexpr Tables makeFixedTables()
 {
-    static const std::unique_ptr<Tables> tables = [] {
-        auto made = std::make_unique<Tables>();
-        uint8_t lengths[LitlenSymbols];
-        std::memset(lengths, 8, 144);
-        std::memset(lengths + 144, 9, 112);
-        std::memset(lengths + 256, 7, 24);
-        std::memset(lengths + 280, 8, 8);
-        buildTable(lengths, LitlenSymbols, LitlenBits, litlenEntry, false, made->litlen, LitlenCapacity);
-        std::memset(lengths, 5, DistanceSymbols);
-        buildTable(lengths, DistanceSymbols, DistanceBits, distanceEntry, false, made->distance, DistanceCapacity);
-        return made;
-    }();
-    return *tables;
+    Tables made{};
+    uint8_t lengths[LitlenSymbols] = {};
+    for (unsigned symbol = 0; symbol < LitlenSymbols; ++symbol)
+        lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
+    buildTable(lengths, LitlenSymbols, LitlenBits, litlenEntry, false, made.litlen, LitlenCapacity);
+    for (unsigned symbol = 0; symbol < DistanceSymbols; ++symbol)
+        lengths[symbol] = 5;
+    buildTable(lengths, DistanceSymbols, DistanceBits, distanceEntry, false, made.distance, DistanceCapacity);
+    return made;
 }
+
+constexpr Tables FixedTables = makeFixedTables();
 
 uint64_t load64(const uint8_t* p)
 {
@@ -505,7 +505,7 @@ InflateResult inflateZlib(const uint8_t* in, size_t inSize, uint8_t* out, size_t
         if (type == 0) {
             error = copyStoredBlock(r, output);
         } else if (type == 1) {
-            error = decodeBlock(r, fixedTables(), output);
+            error = decodeBlock(r, FixedTables, output);
         } else if (type == 2) {
             if (!dynamic)
                 dynamic = std::make_unique<Tables>();

@@ -205,13 +205,18 @@ const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
         return result.error;
     if (result.written != filteredSize)
         return "the image data ends before the last row";
-    image.argb.resize(size_t{chunks.width} * chunks.height);
+    // Each row undone and converted while it is in the cache, into a row of
+    // texels appended to the picture: the picture's memory is written once,
+    // not cleared first.
+    image.argb.reserve(size_t{chunks.width} * chunks.height);
+    const std::unique_ptr<uint32_t[]> texels(new uint32_t[chunks.width]);
     const uint8_t* prior = rows;
     for (uint32_t y = 0; y < chunks.height; ++y) {
         uint8_t* const row = rows + format.rowBytes + y * stride;
         if (!unfilterRow(row[0], row + 1, prior, format.rowBytes, format.filterStride))
             return "an unknown filter type";
-        convertRow(format, row + 1, image.argb.data() + size_t{y} * chunks.width, chunks.width);
+        convertRow(format, row + 1, texels.get(), chunks.width);
+        image.argb.insert(image.argb.end(), texels.get(), texels.get() + chunks.width);
         prior = row + 1;
     }
     image.width = int(chunks.width);

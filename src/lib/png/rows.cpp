@@ -214,8 +214,10 @@ void convertRow(const RowFormat& format, const uint8_t* row, uint32_t* argb, siz
         }
         return;
     }
+    // Bytes R G B and the next read as one little-endian word: shifted up a
+    // byte and reversed, B G R 0, which the opaque alpha completes.
     for (size_t x = 0; x < width; ++x)
-        argb[x] = 0xFF000000u | uint32_t{row[3 * x]} << 16 | uint32_t{row[3 * x + 1]} << 8 | row[3 * x + 2];
+        argb[x] = 0xFF000000u | __builtin_bswap32(load32(row + 3 * x) << 8);
 }
 
 }  // namespace platform::png

@@ -24,7 +24,8 @@ struct RowFormat {
 // the two rows, which must be inside the caller's buffer.
 bool unfilterRow(unsigned filter, uint8_t* row, const uint8_t* prior, size_t rowBytes, unsigned stride);
 
-// Writes width ARGB texels from an undone row.
+// Writes width ARGB texels from an undone row. With 8-bit RGB it reads the
+// byte after the row, which must be inside the caller's buffer.
 void convertRow(const RowFormat& format, const uint8_t* row, uint32_t* argb, size_t width);
 
 }  // namespace platform::png

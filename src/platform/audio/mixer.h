@@ -117,6 +117,10 @@ void awaitSampleReads();
 // Held, the reader starts nothing new (tests stand in a slow disk with it).
 void holdSampleReads(bool held);
 
+// Does every read and free asked so far, then ends the reader's thread; a
+// later job starts it again.
+void stopSampleReader();
+
 // After the output stopped for good: no pass is running any more, so the
 // buffers released during one are freed now.
 void forgetMixPasses();

@@ -25,14 +25,16 @@ struct SampleJob {
 };
 
 // Never destroyed, so that buffers released during the program's exit still
-// find it; its thread waits idle when the program ends.
+// find it. Its thread starts with the first job and runs until
+// stopSampleReader.
 struct SampleReader {
     std::mutex lock;
-    std::condition_variable jobsChanged;  // a job queued, the hold lifted, or one done
+    std::condition_variable jobsChanged;  // a job queued, the hold lifted, one done, or the stop asked
     std::condition_variable pcmArrived;
     std::deque<SampleJob> jobs;
     bool held = false;
-    bool busy = false;  // a job taken from the queue is being done
+    bool busy = false;      // a job taken from the queue is being done
+    bool stopping = false;  // the thread ends once the queue is empty; new jobs are done by their caller
     std::thread thread;
 };
 
@@ -97,7 +99,10 @@ void readInTurn()
     SampleReader& record = reader();
     std::unique_lock hold(record.lock);
     for (;;) {
-        record.jobsChanged.wait(hold, [&] { return !record.held && !record.jobs.empty(); });
+        // A stop lifts the hold: the jobs queued are done before the thread ends.
+        record.jobsChanged.wait(hold, [&] { return record.stopping || (!record.held && !record.jobs.empty()); });
+        if (record.jobs.empty())
+            return;
         const SampleJob job = record.jobs.front();
         record.jobs.pop_front();
         record.busy = true;
@@ -114,13 +119,13 @@ void queueJob(const SampleJob& job)
     SampleReader& record = reader();
     {
         std::lock_guard hold(record.lock);
-        if (!record.thread.joinable()) {
+        if (!record.thread.joinable() && !record.stopping) {
             try {
                 record.thread = std::thread(readInTurn);
             } catch (const std::system_error&) {
             }
         }
-        if (record.thread.joinable()) {
+        if (record.thread.joinable() && !record.stopping) {
             record.jobs.push_back(job);
             record.jobsChanged.notify_all();
             return;
@@ -155,6 +160,25 @@ void awaitSampleReads()
     SampleReader& record = reader();
     std::unique_lock hold(record.lock);
     record.jobsChanged.wait(hold, [&] { return record.jobs.empty() && !record.busy; });
+}
+
+void stopSampleReader()
+{
+#ifndef __EMSCRIPTEN__
+    SampleReader& record = reader();
+    std::thread ending;
+    {
+        std::lock_guard hold(record.lock);
+        if (!record.thread.joinable())
+            return;
+        record.stopping = true;
+        ending = std::move(record.thread);
+    }
+    record.jobsChanged.notify_all();
+    ending.join();
+    std::lock_guard hold(record.lock);
+    record.stopping = false;
+#endif
 }
 
 void holdSampleReads(bool held)

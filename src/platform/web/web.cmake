@@ -71,3 +71,18 @@ add_custom_target(site ALL
   DEPENDS ${PAGE_FILES} ${TITLE_PICTURE}
   COMMENT "Assembling the site in ${SITE_DIR}")
 add_dependencies(site gloamhall)
+
+# The WebAssembly SIMD row kernels against the scalar reference, run under
+# node by tests/web/kernels.test.js.
+add_executable(blend_kernel_test ${CMAKE_SOURCE_DIR}/tests/web/blend_kernels.cpp)
+target_link_libraries(blend_kernel_test PRIVATE gloamgame)
+target_include_directories(blend_kernel_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_options(blend_kernel_test PRIVATE -msimd128)
+# One file: this emscripten fetches a separate .wasm with node's fetch, which
+# takes no file paths.
+target_link_options(blend_kernel_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+
+# The browser kernels' timing (bench/web-bench.js runs it under node).
+add_executable(quad_timing ${CMAKE_SOURCE_DIR}/bench/wasm/quad_timing.cpp)
+target_link_libraries(quad_timing PRIVATE gloamgame gloamplatform)
+target_link_options(quad_timing PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
