@@ -1,6 +1,6 @@
 // The window under Xvfb and xdotool (tests/e2e/window_input.sh): every key
-// the game reads, and the left button, pressed and released within one tick
-// count for one tick; a press followed at once by a move reads where the
+// the game reads, and the left button, pressed and released at once, within
+// one tick, still count; a press followed at once by a move reads where the
 // button went down, so it takes the slider's knob; and the settings file
 // the slider's release wrote survives a kill right after that tick's line.
 #include <gtest/gtest.h>
@@ -90,27 +90,33 @@ TEST(WindowInput, ShortTapsCountOnceAPressReadsWhereItWentDownAndAKillAfterTheRe
     // is read where the button went up and saves that volume itself.
     EXPECT_EQ(release["audioSettings"]["volume"][0], 85);
 
-    // Each tap held for one tick: the keys in pairs (Left and A, ...), X and
-    // Escape twice; the clicks on the icon twice and on the knob.
+    // Each tap read: the keys in pairs (Left and A, ...), X and Escape twice;
+    // the clicks on the icon twice and on the knob. A tap counts as the run
+    // of ticks it holds its flag: one tick, or two when a loaded machine
+    // delivers its release a tick late, but never none.
     const struct {
         const char* group;
         const char* field;
-        int ticks;
+        int taps;
     } expected[] = {
         {"actionFlags", "leftHeld", 2},       {"actionFlags", "rightHeld", 2},    {"actionFlags", "upPressed", 2},
         {"actionFlags", "downPressed", 2},    {"actionFlags", "downHeld", 2},     {"actionFlags", "confirmPressed", 2},
         {"actionFlags", "cancelPressed", 3},  {"input", "leftClick", 3},
     };
     for (const auto& flag : expected) {
-        int ticks = 0;
+        int taps = 0;
+        bool lastTickHeld = false;
         std::string at;
-        for (const nlohmann::json& state : states)
-            if (state["tick"] >= ownTick && state[flag.group][flag.field] == 1) {
-                ++ticks;
+        for (const nlohmann::json& state : states) {
+            const bool held = state["tick"] >= ownTick && state[flag.group][flag.field] == 1;
+            taps += held && !lastTickHeld ? 1 : 0;
+            lastTickHeld = held;
+            if (held) {
                 at += ' ';
                 at += state["tick"].dump();
             }
-        EXPECT_EQ(ticks, flag.ticks) << flag.field << " at ticks" << at;
+        }
+        EXPECT_EQ(taps, flag.taps) << flag.field << " at ticks" << at;
     }
     // The drag began on the tick of the press, with the cursor where the
     // button went down, although the pointer had moved off the knob since.

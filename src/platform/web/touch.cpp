@@ -24,18 +24,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_touch_button(int button, int down)
     const int code = keyCodeForName(touchButtonKeys[button]);
     if (code < 0)
         return;
-    webRecord.heldKeys[code] = down ? 1 : 0;
     if (down)
-        webRecord.tappedKeys[code] = 1;
+        pressKey(code);
+    else
+        releaseKey(code);
 }
 
 // x and y in CSS pixels of the picture's box (#stage).
 extern "C" EMSCRIPTEN_KEEPALIVE void web_touch_pointer(int x, int y, int down)
 {
     using namespace platform;
-    webRecord.mouseX = x;
-    webRecord.mouseY = y;
-    if (down && !webRecord.leftHeld)
-        webRecord.leftTapped = true;
-    webRecord.leftHeld = down != 0;
+    // The button changes only when the finger comes or goes; else it moves.
+    if (down)
+        pressLeftButton(x, y);
+    else
+        releaseLeftButton(x, y);
 }
