@@ -14,18 +14,21 @@
 #include "gfx/sprite.h"
 #include "gfx/text.h"
 #include "lib/config/config.h"
+#include "lib/image/image_info.h"
 #include "lib/input/input_script.h"
 #include "lib/png/png_file.h"
 #include "platform/audio/mixer.h"
 #include "settings/settings.h"
 
-const FuzzTarget fuzzTargets[6] = {
+const FuzzTarget fuzzTargets[8] = {
     {"image_pack", fuzzImagePack},
     {"glyph_file", fuzzGlyphFile},
     {"wave", fuzzWave},
     {"settings", fuzzSettings},
     {"input_script", fuzzInputScript},
     {"config", fuzzConfig},
+    {"jpeg", fuzzJpeg},
+    {"picture_files", fuzzPictureFile},
 };
 
 namespace {
@@ -78,6 +81,19 @@ bool decodesWholeOrSaysWhy(const uint8_t* bytes, size_t size)
     if (!platform::png::decodePng(bytes, size, image, platform::png::Checksums::Ignored))
         return image.refusal != nullptr && image.argb.empty();
     return image.width > 0 && image.height > 0 && image.argb.size() == size_t(image.width) * size_t(image.height);
+}
+
+// A picture decoded from the bytes is whole, of the size its header
+// states and within the caps; one refused says why.
+bool decodesWholeOrRefusesWithReason(const uint8_t* bytes, size_t size)
+{
+    platform::DecodedImage image;
+    if (!platform::decodeImage(bytes, size, image))
+        return size == 0 || (image.refusal != nullptr && image.refusal[0] != '\0' && image.argb.empty());
+    platform::ImageInfo info;
+    return platform::readImageInfo(bytes, size, info) && info.width == image.width && info.height == image.height &&
+           platform::imageSizeAllowed(image.width, image.height) &&
+           image.argb.size() == size_t(image.width) * size_t(image.height);
 }
 
 }  // namespace
@@ -222,3 +238,10 @@ bool fuzzConfig(const uint8_t* bytes, size_t size)
     platform::readConfigText(resized, "fuzz.ini", again, warnings);
     return sound && again.windowWidth == 1234 && again.windowHeight == 567;
 }
+
+// JPEG files, through the marker walk and stb_image's decoder.
+bool fuzzJpeg(const uint8_t* bytes, size_t size) { return decodesWholeOrRefusesWithReason(bytes, size); }
+
+// The other formats a pack may hold (BMP, TGA, DDS, PNM, PFM, HDR), told
+// apart by content as the game tells them.
+bool fuzzPictureFile(const uint8_t* bytes, size_t size) { return decodesWholeOrRefusesWithReason(bytes, size); }

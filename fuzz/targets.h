@@ -12,10 +12,12 @@ bool fuzzWave(const uint8_t* bytes, size_t size);
 bool fuzzSettings(const uint8_t* bytes, size_t size);
 bool fuzzInputScript(const uint8_t* bytes, size_t size);
 bool fuzzConfig(const uint8_t* bytes, size_t size);
+bool fuzzJpeg(const uint8_t* bytes, size_t size);
+bool fuzzPictureFile(const uint8_t* bytes, size_t size);
 
 struct FuzzTarget {
     const char* name;  // also the folder of its seed corpus under fuzz/corpus/
     bool (*run)(const uint8_t* bytes, size_t size);
 };
 
-extern const FuzzTarget fuzzTargets[6];
+extern const FuzzTarget fuzzTargets[8];

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/image/decode_image.h"
 #include "lib/image/decoded_image.h"
 #include "lib/random/random.h"
 
@@ -123,10 +124,7 @@ bool closeRequested();
 
 // ---- Images ----------------------------------------------------------------
 
-// Decodes an image file held in memory, recognising its format by content
-// (PNG and BMP; others are refused). False, with image.refusal saying why
-// when the decoder gave a reason, when it cannot be decoded.
-bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
+// decodeImage: lib/image/decode_image.h.
 
 // Writes an ARGB picture as a PNG file at a real path. False on failure,
 // with a warning naming the file and why; no part-written file is left.

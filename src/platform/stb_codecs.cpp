@@ -1,22 +1,5 @@
-// The one build of the stb image reader and writer. Only BMP is compiled
-// into the reader: PNG has the game's own (png/), and this version's JPEG
-// and GIF readers write out of bounds on some malformed files. Files come
-// from memory, never by name; every block the reader allocates is held to
-// what the picture being decoded can need (decode_limit.h).
-#include <cstdlib>
-
-#include "lib/image/decode_limit.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_MALLOC(bytes) platform::decodeAllocate(bytes)
-#define STBI_REALLOC(block, bytes) platform::decodeReallocate(block, bytes)
-#define STBI_FREE(block) std::free(block)
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#define STBI_MAX_DIMENSIONS 16384
-#include <stb/stb_image.h>
-
+// The one build of the stb image writer, for screenshots (writePng). The
+// reader is built in the pure library (lib/image/stb_reader.cpp).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>

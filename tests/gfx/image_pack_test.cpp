@@ -139,7 +139,8 @@ TEST_F(PackLoading, ImagesDecodeIntoTheirSlotsAndBadOnesStayEmpty)
     ASSERT_NE(cgBank.textures[3], nullptr);
     EXPECT_EQ(cgBank.textures[3]->pixels[0], 0xFF0000FFu);
     EXPECT_NE(cgBank.textures[5], nullptr);  // past the pack's images: untouched
-    EXPECT_EQ(warning, "gloamhall: pic/cg.tad: malformed image pack: image 2 cannot be decoded\n");
+    EXPECT_EQ(warning, "gloamhall: pic/cg.tad: malformed image pack: image 2 (not a picture in a format the game "
+                       "reads) cannot be decoded\n");
 }
 
 TEST_F(PackLoading, CountOfZeroOrLessLeavesTheBankAsItWas)

@@ -224,7 +224,7 @@ std::vector<BadFile> badPacks(const std::vector<uint8_t>& png)
     const std::vector<uint8_t> bmp = bmpFile(3, 2, 0x336699);
     const std::string bmpLength = std::to_string(bmp.size());
     std::vector<uint8_t> runLengthBmp = bmp;
-    runLengthBmp[30] = 1;  // the compression field: run-length coded, a kind the decoder leaves out
+    runLengthBmp[30] = 1;  // the compression field: RLE8, which only 8-bit pictures may have
     std::vector<std::string> manyFields = {"130"};
     std::vector<std::vector<uint8_t>> manyImages;
     for (int i = 0; i < 130; ++i) {
@@ -251,18 +251,18 @@ std::vector<BadFile> badPacks(const std::vector<uint8_t>& png)
         {"count more than the file can hold", bytesOf("1000000 q0 q0 q"), false,
          "the header states 1000000 images, more than a file of 15 bytes can hold"},
         {"PNG claiming 100000 by 100000 pixels", pack({"2", length, length}, {withClaimedSize(png, 100000, 100000), png}),
-         true, "image 0 cannot be decoded"},
+         true, "image 0 (a picture over 16384 pixels a side or 33554432 pixels in all) cannot be decoded"},
         {"GIF whose frame is larger than its screen", pack({"1", std::to_string(gif.size())}, {gif}), false,
-         "image 0 cannot be decoded"},
+         "image 0 (a picture over 16384 pixels a side or 33554432 pixels in all) cannot be decoded"},
         {"GIF", pack({"1", std::to_string(smallGif.size())}, {smallGif}), false,
-         "image 0 (a GIF picture; only PNG and BMP are decoded) cannot be decoded"},
-        {"JPEG", pack({"1", std::to_string(jpeg.size())}, {jpeg}), false,
-         "image 0 (a JPEG picture; only PNG and BMP are decoded) cannot be decoded"},
+         "image 0 (a GIF picture, a format packs do not hold) cannot be decoded"},
+        {"JPEG frame header without tables or scans", pack({"1", std::to_string(jpeg.size())}, {jpeg}), false,
+         "image 0 (a JPEG without a scan) cannot be decoded"},
         {"PNG cut short inside its chunks", pack({"1", std::to_string(png.size() - 20)}, {png}), false,
          "image 0 (a chunk runs past the end of the file) cannot be decoded"},
         {"BMP cut short inside its pixel rows", pack({"1", std::to_string(bmp.size() - 4)}, {bmp}), false,
-         "image 0 cannot be decoded"},
-        {"run-length BMP", pack({"1", bmpLength}, {runLengthBmp}), false,
+         "image 0 (the BMP file ends before its last pixel row) cannot be decoded"},
+        {"24-bit BMP marked run-length", pack({"1", bmpLength}, {runLengthBmp}), false,
          "image 0 (BMP type not supported: RLE) cannot be decoded"},
         {"130 images", pack(manyFields, manyImages), true, "only the first 128 are loaded"},
         {"bytes after the last image", joined(pack({"1", length}, {png}), bytesOf("trailing")), true, ""},

@@ -65,6 +65,13 @@ const SweepFile sweepFiles[] = {
     {"wave", "fmt18_list.wav"},
     {"settings", "marks_set.rec"},
     {"input_script", "comments_and_keys.txt"},
+    {"jpeg", "progressive-restarts.jpg"},
+    {"jpeg", "cmyk-adobe.jpg"},
+    {"picture_files", "rle8.bmp"},
+    {"picture_files", "colour-mapped-rle.tga"},
+    {"picture_files", "dxt5.dds"},
+    {"picture_files", "rle.hdr"},
+    {"picture_files", "text.ppm"},
 };
 
 const FuzzTarget& targetNamed(const std::string& name)

@@ -58,6 +58,30 @@ static void printLoopFigures(const Signal& s)
                 rmsDb(s, s.size() - second, second), rmsDb(s, 0, second));
 }
 
+// How much of the sound lies high in the band: the level above 4 kHz,
+// above 8 kHz and in the band's top fifth, each against the whole, through
+// a fourth-order high-pass.
+static void printBandFigures(const Signal& s)
+{
+    double whole = 0;
+    for (float x : s)
+        whole += double(x) * x;
+    std::printf("  above 4 kHz");
+    const float cutoffs[] = {4000, 8000, 0.4f * SampleRate};
+    for (float cutoff : cutoffs) {
+        Biquad first = highPass(cutoff, 0.54f), second = highPass(cutoff, 1.31f);
+        double high = 0;
+        for (float x : s) {
+            float y = filter(second, filter(first, x));
+            high += double(y) * y;
+        }
+        if (cutoff != cutoffs[0])
+            std::printf(", above %.1f kHz", cutoff / 1000);
+        std::printf(" %.1f dB", 10 * std::log10(std::max(high, 1e-12) / std::max(whole, 1e-12)));
+    }
+    std::printf(" (against the whole)\n");
+}
+
 static void printPitchContour(const Signal& s)
 {
     std::printf("  pitch (Hz, every 50 ms):");
@@ -88,6 +112,7 @@ int checkFiles(int count, char** paths)
             std::printf("%s%s: %.2f s, peak %.2f dBFS, loudness %.1f LUFS-like\n", path.c_str(),
                         channels.size() == 1 ? "" : c == 0 ? " (left)" : " (right)", float(s.size()) / SampleRate,
                         dbForGain(peakOf(s)), loudnessOf(s, looped));
+            printBandFigures(s);
             if (looped)
                 printLoopFigures(s);
             if (voice)

@@ -63,6 +63,15 @@ Biquad highShelf(float freq, float gainDb)
                       2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - root);
 }
 
+Biquad lowShelf(float freq, float gainDb)
+{
+    float a = std::pow(10.0f, gainDb / 40), w = 2 * Pi * freq / SampleRate;
+    float c = std::cos(w), alpha = std::sin(w) / std::sqrt(2.0f), root = 2 * std::sqrt(a) * alpha;
+    return normalised(a * ((a + 1) - (a - 1) * c + root), 2 * a * ((a - 1) - (a + 1) * c),
+                      a * ((a + 1) - (a - 1) * c - root), (a + 1) + (a - 1) * c + root,
+                      -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - root);
+}
+
 float filter(Biquad& q, float x)
 {
     float y = q.b0 * x + q.z1;
@@ -89,14 +98,16 @@ float resonate(Resonator& r, float x)
 
 Reverb makeReverb(float roomSize, float damping, int spread)
 {
-    // Mutually prime delays (in samples at 22050 Hz) keep the echoes diffuse.
+    // Mutually prime delays (in samples at 22050 Hz, scaled to the rate)
+    // keep the echoes diffuse.
     static const int combLengths[8] = {558, 594, 638, 678, 711, 745, 778, 808};
     static const int allPassLengths[4] = {278, 220, 170, 112};
+    const float scale = float(SampleRate) / 22050;
     Reverb reverb;
     for (int i = 0; i < 8; ++i)
-        reverb.comb[i].assign(size_t(float(combLengths[i] + spread) * (0.6f + roomSize)), 0.0f);
+        reverb.comb[i].assign(size_t(float(combLengths[i] + spread) * scale * (0.6f + roomSize)), 0.0f);
     for (int i = 0; i < 4; ++i)
-        reverb.allPass[i].assign(size_t(allPassLengths[i] + spread / 2), 0.0f);
+        reverb.allPass[i].assign(size_t(float(allPassLengths[i] + spread / 2) * scale), 0.0f);
     reverb.feedback = 0.7f + 0.28f * roomSize;
     reverb.damping = damping;
     return reverb;
@@ -180,6 +191,13 @@ void fadeOut(Signal& signal, float seconds)
         signal[signal.size() - 1 - i] *= float(i) / float(fade);
 }
 
+void fadeIn(Signal& signal, float seconds)
+{
+    size_t fade = std::min(signal.size(), size_t(samplesFor(seconds)));
+    for (size_t i = 0; i < fade; ++i)
+        signal[i] *= float(i) / float(fade);
+}
+
 void addReverb(Signal& signal, float roomSize, float damping, float wet, bool looped)
 {
     Reverb reverb = makeReverb(roomSize, damping);
@@ -209,6 +227,20 @@ void lowPassSignal(Signal& signal, float freq, bool looped)
 {
     Biquad lp = lowPass(freq, 0.707f);
     process(signal, looped, [&](size_t, float x) { return filter(lp, x); });
+}
+
+void highPassSignal(Signal& signal, float freq, bool looped)
+{
+    Biquad hp = highPass(freq, 0.707f);
+    process(signal, looped, [&](size_t, float x) { return filter(hp, x); });
+}
+
+void rotateLoop(Channels& loop, int start)
+{
+    for (Signal& channel : loop) {
+        int size = int(channel.size());
+        std::rotate(channel.begin(), channel.begin() + ((start % size) + size) % size, channel.end());
+    }
 }
 
 float peakOf(const Signal& signal)

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int SampleRate = 22050;
+// 28 kHz: content up to 14 kHz, and the four music loops (about 257 s in
+// all, in stereo) stay under 29 MB.
+constexpr int SampleRate = 28000;
 constexpr float Pi = 3.14159265358979f;
 
 using Signal = std::vector<float>;
@@ -32,6 +34,7 @@ Biquad lowPass(float freq, float q);
 Biquad highPass(float freq, float q);
 Biquad bandPass(float freq, float q);  // unity gain at the centre
 Biquad highShelf(float freq, float gainDb);
+Biquad lowShelf(float freq, float gainDb);
 // Retunes a band-pass in place, keeping its state, for sweeps.
 void retuneBandPass(Biquad& filter, float freq, float q);
 float filter(Biquad& filter, float x);
@@ -88,11 +91,18 @@ void processLooped(Signal& signal, Step step)
 
 // Ends a one-shot smoothly so that a cut reverb tail never clicks.
 void fadeOut(Signal& signal, float seconds);
+// Starts one from rest, for a sound that opens on noise.
+void fadeIn(Signal& signal, float seconds);
 void addReverb(Signal& signal, float roomSize, float damping, float wet, bool looped);
 void lowPassSignal(Signal& signal, float freq, bool looped);
+void highPassSignal(Signal& signal, float freq, bool looped);
 // One reverb per channel, both fed the middle of the two, the right's room a
 // little larger: the tail spreads wide while the dry sound keeps its place.
 void addStereoReverb(Channels& loop, float roomSize, float damping, float wet);
+
+// Turns a loop round so that it starts at sample start: the same sound,
+// its seam moved.
+void rotateLoop(Channels& loop, int start);
 
 float peakOf(const Signal& signal);
 void scaleToPeak(Signal& signal, float peak);

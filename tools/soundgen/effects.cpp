@@ -43,19 +43,25 @@ Signal confirmTock()
     return out;
 }
 
-// 2: a soft swish drawn backwards: breath of air swelling, then cut.
-Signal reverseSwish()
+// 2: a soft swish of air, the menu drawn shut: it swells as the sweep
+// rises, then dies away on a falling breath and the room's echo.
+Signal closingSwish()
 {
     Rng rng{12};
-    Signal out(size_t(samplesFor(0.45f)), 0.0f);
-    Biquad band = bandPass(600, 1.5f);
+    const float swellSeconds = 0.28f;
+    Signal out(size_t(samplesFor(0.75f)), 0.0f);
+    Biquad band = bandPass(600, 1.5f), air = highPass(5000, 0.7f);
     for (size_t i = 0; i < out.size(); ++i) {
-        float t = float(i) / float(out.size());
+        float t = float(i) / SampleRate;
+        float rising = std::min(1.0f, t / swellSeconds), falling = std::max(0.0f, t - swellSeconds);
         if (i % 32 == 0)
-            retuneBandPass(band, 500 + 2500 * t * t, 1.5f + 2 * t);
-        float swell = t * t * t, cut = std::min(1.0f, (1 - t) * 25);
-        out[i] = filter(band, bipolar(rng)) * swell * cut;
+            retuneBandPass(band, 500 + 2600 * rising * rising - 900 * std::min(1.0f, falling / 0.3f),
+                           1.5f + 2 * rising);
+        float envelope = rising * rising * rising * std::exp(-falling / 0.09f);
+        float noise = bipolar(rng);
+        out[i] = envelope * (filter(band, noise) + 0.1f * filter(air, noise));
     }
+    addReverb(out, 0.3f, 0.5f, 0.35f, false);
     return out;
 }
 
@@ -63,7 +69,7 @@ Signal reverseSwish()
 
 Signal makeEffect(int number)
 {
-    Signal out = number == 0 ? softKnock() : number == 1 ? confirmTock() : reverseSwish();
+    Signal out = number == 0 ? softKnock() : number == 1 ? confirmTock() : closingSwish();
     fadeOut(out, 0.03f);
     masterTo(out, EffectLoudness, PeakCeilingDb, false);
     return out;

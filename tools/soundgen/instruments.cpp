@@ -152,3 +152,56 @@ Signal windLoop(int loopSamples, float centre, int gustCycles, Rng& rng)
     });
     return wind;
 }
+
+Signal bowedString(float freq, float seconds, float attack, Rng& rng)
+{
+    Signal out(size_t(samplesFor(seconds)), 0.0f);
+    const float top = SampleRate * 0.45f;
+    std::vector<double> phases;
+    for (int n = 1; freq * float(n) < top; ++n)
+        phases.push_back(double(uniform(rng)) * 2 * M_PI);
+    const float vibratoRate = 4.6f + 0.8f * uniform(rng), release = std::min(1.2f, seconds * 0.4f);
+    double cycle = 0;
+    Biquad hairBand = bandPass(6000, 0.8f);
+    for (size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / SampleRate;
+        // The vibrato grows in after the bow has settled.
+        float depth = 0.004f * std::min(1.0f, t / (attack + 0.5f));
+        cycle += double(freq) * (1 + depth * std::sin(2 * Pi * vibratoRate * t)) / SampleRate;
+        double sum = 0;
+        for (size_t n = 0; n < phases.size(); ++n) {
+            double k = double(n + 1);
+            sum += std::sin(2 * M_PI * k * cycle + phases[n]) / k;
+        }
+        float rise = std::min(1.0f, t / attack), fall = std::min(1.0f, (seconds - t) / release);
+        float envelope = rise * rise * (3 - 2 * rise) * fall;
+        float hair = filter(hairBand, bipolar(rng)) * (0.35f + 0.65f * float(std::fabs(std::sin(M_PI * cycle))));
+        out[i] = envelope * (0.5f * float(sum) + 0.12f * hair);
+    }
+    return out;
+}
+
+Signal glassBell(float freq, float seconds)
+{
+    return sumPartials(freq, seconds,
+                       {{1.0f, 1.0f, 2.4f}, {2.76f, 0.45f, 1.2f}, {5.40f, 0.28f, 0.6f}, {8.93f, 0.16f, 0.35f},
+                        {13.34f, 0.08f, 0.2f}},
+                       0.001f);
+}
+
+Signal airLoop(int loopSamples, float lowest, int breathCycles, Rng& rng)
+{
+    Signal air(size_t(loopSamples), 0.0f);
+    for (float& x : air)
+        x = bipolar(rng);
+    // Above lowest, falling gently towards the top as the air of a room does.
+    Biquad low = highPass(lowest, 0.7f), lower = highPass(lowest, 0.7f), sheen = lowPass(lowest * 2, 0.5f);
+    float loop = float(loopSamples), offset = uniform(rng) * 2 * Pi;
+    processLooped(air, [&](size_t i, float x) {
+        float cycle = 2 * Pi * float(i) / loop;
+        float breath = 0.7f + 0.2f * std::sin(cycle * float(breathCycles) + offset) +
+                       0.1f * std::sin(cycle * float(breathCycles * 3 + 1) + 2 * offset);
+        return breath * filter(sheen, filter(lower, filter(low, x)));
+    });
+    return air;
+}

@@ -1,7 +1,8 @@
 // Sound generator: `soundgen make bgm|se N FILE` and
 // `soundgen make voice N FILE VOICE_TABLE` write one sound;
-// `soundgen check FILE...` prints each file's length, peak, loudness, the
-// step across a music loop's seam and, for short sounds, the pitch contour.
+// `soundgen check FILE...` prints each file's length, peak, loudness, its
+// level above 4 kHz, above 8 kHz and in the band's top fifth, the step
+// across a music loop's seam and, for voices, the pitch contour.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

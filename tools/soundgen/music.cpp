@@ -83,6 +83,33 @@ void mixChordPads(Channels& out, const std::vector<std::vector<int>>& chords, fl
     }
 }
 
+// The room's own air: a separate breath of high noise in each channel, so
+// the top of the band is never empty and the two sides never quite agree.
+void mixAir(Channels& out, float gain, float lowest, int breathCycles, Rng& rng)
+{
+    for (size_t c = 0; c < 2; ++c) {
+        Signal air = airLoop(int(out[c].size()), lowest, breathCycles + int(c), rng);
+        for (size_t i = 0; i < air.size(); ++i)
+            out[c][i] += gain * air[i];
+    }
+}
+
+struct Bowing {
+    int pitch;        // MIDI note
+    float atSeconds;  // start in the loop
+    float seconds;
+    float gain;
+    float pan;
+};
+
+// Bowed notes, each swelling in slowly and mixed round the loop's end.
+void mixBowed(Channels& out, const std::vector<Bowing>& notes, Rng& rng)
+{
+    for (const Bowing& n : notes)
+        mixPanned(out, bowedString(noteFrequency(n.pitch), n.seconds, n.seconds * 0.35f, rng),
+                  samplesFor(n.atSeconds), n.gain, n.pan);
+}
+
 // The title: the melody on a music box with its slightly untrue double, then
 // its answer an octave lower with the melody's first half faint above it,
 // far to the right; below both, the pads, and in the second half the bass.
@@ -109,7 +136,23 @@ Channels titleTheme()
         }
     mixChordPads(out, titleChords, 0, 6 * beat, -12, 0.22f, rng);
     mixChordPads(out, titleChords, half, 6 * beat, -12, 0.18f, rng);
+    // Strings hold a chord tone under each two bars: one line in the first
+    // half, a second above it in the answer; a small glass bell marks the
+    // answer's chords an octave and a half over the music box.
+    std::vector<Bowing> strings;
+    for (int round = 0; round < 2; ++round)
+        for (size_t c = 0; c < titleChords.size(); ++c) {
+            float at = float(round) * half + float(c * 6) * beat - 0.4f;
+            strings.push_back({titleChords[c][2] + 12, at, 6 * beat + 1.2f, 0.040f, -0.45f});
+            if (round == 1) {
+                strings.push_back({titleChords[c][1] + 24, at + 0.3f, 6 * beat + 1.0f, 0.026f, 0.5f});
+                mixPanned(out, glassBell(noteFrequency(titleChords[c][0] + 36), 3.5f), samplesFor(at + 0.4f), 0.05f,
+                          0.6f);
+            }
+        }
+    mixBowed(out, strings, rng);
     addStereoReverb(out, 0.85f, 0.35f, 0.9f);
+    mixAir(out, 0.010f, 5000, 3, rng);
     return out;
 }
 
@@ -142,7 +185,7 @@ void mixCreaks(Channels& out, int count, Rng& rng)
     for (int c = 0; c < count; ++c) {
         float seconds = 0.7f + 0.9f * uniform(rng), rate = 22 + 40 * uniform(rng);
         Signal sound = creak(seconds, rate, rng);
-        lowPassSignal(sound, 1800 + 1500 * uniform(rng), false);
+        lowPassSignal(sound, 3500 + 2500 * uniform(rng), false);
         int start = c * slot + int(float(slot) * 0.7f * uniform(rng));
         mixPanned(out, sound, start, 0.06f + 0.06f * uniform(rng), randomPan(rng));
     }
@@ -182,6 +225,7 @@ struct HouseParameters {
     int creaks;
     std::vector<int> lowNotes;
     std::vector<Knocks> knocks;  // none in the first house: a pattern this plain would be heard coming round
+    std::vector<Bowing> harmonics;  // thin high strings, bowed near the bridge, far off
     uint64_t seed;
 };
 
@@ -200,11 +244,16 @@ Channels houseAmbience(const HouseParameters& house)
     mixLowNotes(distant, house.lowNotes, 0.22f, rng);
     for (const Knocks& knocks : house.knocks)
         mixDistantKnocks(distant, knocks.count, knocks.atSeconds, rng);
+    mixBowed(distant, house.harmonics, rng);
+    for (int bell = 0; bell < 2; ++bell)
+        mixPanned(distant, glassBell(noteFrequency(house.rootNote + 51 + 3 * bell), 4.0f),
+                  samplesFor(house.seconds * (0.3f + 0.45f * float(bell))), 0.04f, bell == 0 ? -0.7f : 0.7f);
     addStereoReverb(distant, 0.9f, 0.5f, 1.4f);
     for (size_t i = 0; i < size_t(size); ++i) {
         out[0][i] += 0.36f * windLeft[i] + 0.12f * windRight[i] + 0.02f * whistle[i] + distant[0][i];
         out[1][i] += 0.12f * windLeft[i] + 0.3f * windRight[i] + 0.07f * whistle[i] + distant[1][i];
     }
+    mixAir(out, 0.014f, 4500, house.breathingCycles + 2, rng);
     return out;
 }
 
@@ -226,34 +275,49 @@ void mixTitleEcho(Channels& out, std::vector<Note> fragment, float atSeconds, fl
 }
 
 // The dirge: four heavy chords down from A, each bent by a clashing tone,
-// with a bell tolling through them; then the same descent voiced higher and
-// darker, the bell answered by a second, smaller one.
+// a bell tolling a falling line through them; then the same descent voiced
+// higher and darker, the bell answered by a second, smaller one, strings
+// rising over it and a glass bell above all. The loop is turned round so
+// that it begins inside the first chord as it is held, after its soft
+// second toll: the level runs on across the seam instead of restarting.
 Channels dirge()
 {
-    const float chordSeconds = 8;
+    const float chordSeconds = 7.5f;
     Rng rng{400};
     const std::vector<std::vector<int>> chords = {
         {33, 40, 48, 58}, {31, 38, 46, 49}, {29, 36, 44, 47}, {28, 35, 44, 41},
         {33, 45, 48, 51}, {30, 42, 45, 48}, {29, 41, 44, 47}, {28, 40, 44, 46}};
+    const int tolls[] = {69, 67, 65, 64, 69, 66, 65, 63};
     Channels out = silentLoop(float(chords.size()) * chordSeconds);
+    std::vector<Bowing> strings;
     for (size_t c = 0; c < chords.size(); ++c) {
-        int start = samplesFor(float(c) * chordSeconds - 1.5f);
+        float at = float(c) * chordSeconds;
+        bool answer = c >= 4;
         for (float pan : {-0.5f, 0.5f}) {
             Signal pad = padChord(frequencies(chords[c], 0), chordSeconds + 3, 2.5f, 3, rng);
-            mixPanned(out, pad, start, 0.25f, pan);
+            mixPanned(out, pad, samplesFor(at - 1.5f), answer ? 0.22f : 0.25f, pan);
         }
-        mixPanned(out, lowStringNote(noteFrequency(chords[c][0]), 9), samplesFor(float(c) * chordSeconds), 0.3f, 0);
+        mixPanned(out, lowStringNote(noteFrequency(chords[c][0]), 9), samplesFor(at), 0.3f, 0);
+        mixPanned(out, bellStrike(noteFrequency(tolls[c]), 9), samplesFor(at + 0.2f), 0.2f, -0.25f);
+        // The half-chord toll comes only now and then, softer, a fifth up.
+        if (c % 3 != 2)
+            mixPanned(out, bellStrike(noteFrequency(tolls[c] + 7), 6), samplesFor(at + chordSeconds / 2 + 0.2f),
+                      0.09f, 0.3f);
+        if (answer) {
+            mixPanned(out, bellStrike(noteFrequency(tolls[c] + 12), 6), samplesFor(at + chordSeconds * 0.3f), 0.07f,
+                      0.55f);
+            strings.push_back({chords[c][2] + 24, at - 0.8f, chordSeconds + 1.6f, 0.05f, -0.55f});
+            strings.push_back({chords[c][3] + 24, at - 0.5f, chordSeconds + 1.3f, 0.04f, 0.55f});
+            mixPanned(out, glassBell(noteFrequency(tolls[c] + 24), 4), samplesFor(at + chordSeconds * 0.65f), 0.035f,
+                      -0.6f);
+        } else if (c >= 2) {
+            strings.push_back({chords[c][1] + 24, at - 0.8f, chordSeconds + 1.6f, 0.03f, 0.0f});
+        }
     }
-    for (int toll = 0; toll < 16; ++toll) {
-        float gain = toll % 2 == 0 ? 0.22f : 0.14f;
-        float at = float(toll) * chordSeconds / 2 + 0.2f;
-        mixPanned(out, bellStrike(noteFrequency(69), 9), samplesFor(at), gain, -0.25f);
-        if (toll >= 8 && toll % 2 == 1)
-            mixPanned(out, bellStrike(noteFrequency(76), 6), samplesFor(at + chordSeconds / 4), 0.08f, 0.55f);
-    }
-    for (Signal& channel : out)
-        lowPassSignal(channel, 4000, true);
+    mixBowed(out, strings, rng);
     addStereoReverb(out, 0.95f, 0.45f, 1.0f);
+    mixAir(out, 0.010f, 4000, 2, rng);
+    rotateLoop(out, samplesFor(chordSeconds * 0.5f + 0.9f));
     return out;
 }
 
@@ -267,12 +331,16 @@ Channels makeMusic(int number)
     else if (number == 3)
         out = dirge();
     else if (number == 1)
-        out = houseAmbience({72, 33, 2, 480, 3, 10, {38, 37, 41, 36, 38, 34}, {}, 200});
+        out = houseAmbience({62, 33, 2, 480, 3, 9, {38, 37, 41, 36, 38, 34}, {},
+                             {{81, 4, 13, 0.022f, -0.6f}, {82, 22, 11, 0.018f, 0.6f}, {80, 40, 14, 0.02f, -0.2f}},
+                             200});
     else {
         Rng rng{300};
-        out = houseAmbience({80, 31, 3, 380, 5, 12, {36, 39, 34, 36, 33, 39}, {{3, 9}, {2, 51}}, 300});
+        out = houseAmbience({68, 31, 3, 380, 5, 11, {36, 39, 34, 36, 33, 39}, {{3, 9}, {2, 44}},
+                             {{79, 8, 12, 0.02f, 0.6f}, {80, 30, 12, 0.018f, -0.6f}, {78, 50, 13, 0.02f, 0.1f}},
+                             300});
         mixTitleEcho(out, {titleMelody.begin(), titleMelody.begin() + 10}, 18, -0.4f, rng);
-        mixTitleEcho(out, {titleAnswer.begin() + 21, titleAnswer.begin() + 30}, 58, 0.4f, rng);
+        mixTitleEcho(out, {titleAnswer.begin() + 21, titleAnswer.begin() + 30}, 48, 0.4f, rng);
     }
     masterStereoTo(out, MusicLoudness, PeakCeilingDb);
     return out;

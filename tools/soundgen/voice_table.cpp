@@ -12,13 +12,14 @@ std::string parseKey(const std::string& line, const std::vector<VoiceKey>& keys,
 {
     std::istringstream in(line);
     std::string extra;
-    if (!(in >> key.time >> key.pitch >> key.voiced >> key.breath >> key.open >> key.f1 >> key.f2 >> key.f3) ||
+    if (!(in >> key.time >> key.pitch >> key.voiced >> key.breath >> key.open >> key.f1 >> key.f2 >> key.f3 >>
+          key.frication) ||
         (in >> extra))
-        return "a key point needs eight numbers";
+        return "a key point needs nine numbers";
     if (!keys.empty() && key.time <= keys.back().time)
         return "key point times must rise";
     if (!within(key.time, 0, 2) || !within(key.pitch, 50, 1500) || !within(key.voiced, 0, 2) ||
-        !within(key.breath, 0, 2) || !within(key.open, 0, 1))
+        !within(key.breath, 0, 2) || !within(key.open, 0, 1) || !within(key.frication, 0, 2))
         return "a time, pitch or level is out of range";
     if (!within(key.f1, 100, 5000) || !within(key.f2, 100, 5000) || !within(key.f3, 100, 5000))
         return "a formant is out of range (100 to 5000 Hz)";

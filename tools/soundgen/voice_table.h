@@ -13,6 +13,7 @@ struct VoiceKey {
     float breath;    // level of the aspiration noise
     float open;      // 0 mouth closed (a hum), 1 open
     float f1, f2, f3;
+    float frication;  // level of the hiss of a consonant (h, s, a k's burst) at the lips and teeth
 };
 
 struct VoiceStyle {

@@ -20,8 +20,15 @@ VoiceKey keyAt(const std::vector<VoiceKey>& keys, float t)
         float u = (t - a.time) / (b.time - a.time);
         u = u * u * (3 - 2 * u);
         auto mix = [u](float x, float y) { return x + (y - x) * u; };
-        return {t, mix(a.pitch, b.pitch), mix(a.voiced, b.voiced), mix(a.breath, b.breath), mix(a.open, b.open),
-                mix(a.f1, b.f1), mix(a.f2, b.f2), mix(a.f3, b.f3)};
+        return {t,
+                mix(a.pitch, b.pitch),
+                mix(a.voiced, b.voiced),
+                mix(a.breath, b.breath),
+                mix(a.open, b.open),
+                mix(a.f1, b.f1),
+                mix(a.f2, b.f2),
+                mix(a.f3, b.f3),
+                mix(a.frication, b.frication)};
     }
     return keys.back();
 }
@@ -43,13 +50,14 @@ struct Glottis {
     Rng rng;
     Biquad wander = lowPass(4, 0.7f);
     Biquad harshness = bandPass(70, 0.6f);
-    float phase = 0, periodPitch = 1, periodLevel = 1;
+    float phase = 0, periodPitch = 1, periodLevel = 1, previousFlow = 0;
     bool oddPeriod = false;
 };
 
 struct Excitation {
     float flow;   // glottal flow, 0 to 1
     float noise;  // the breath noise of this sample
+    float rasp;   // noise bursts where the folds slam shut: the grating of a strained voice
     float sum;    // what drives the vocal tract
 };
 
@@ -67,17 +75,23 @@ Excitation glottisStep(Glottis& g, const VoiceKey& key, const VoiceStyle& style,
                         (g.oddPeriod ? 1 - 0.45f * style.roughness : 1);
     }
     float flow = glottalFlow(g.phase, style.openShare), noise = bipolar(g.rng);
+    float closing = std::max(0.0f, g.previousFlow - flow) * SampleRate / std::max(key.pitch, 50.0f);
+    g.previousFlow = flow;
     // Harshness: fast random swings of loudness smear the harmonics.
     float harsh = std::max(0.0f, 1 + 3 * style.roughness * filter(g.harshness, bipolar(g.rng)));
     float voiced = key.voiced * g.periodLevel * harsh * flow;
     float breath = key.breath * noise * (0.35f + 0.65f * flow) * 0.6f;
-    return {flow, noise, (voiced + breath) * (1 + 4 * style.tremorDepth * shake)};
+    float rasp = style.roughness * key.voiced * std::min(1.0f, 0.4f * closing) * bipolar(g.rng);
+    return {flow, noise, rasp, (voiced + breath + 0.5f * rasp) * (1 + 4 * style.tremorDepth * shake)};
 }
 
 // The vocal tract: five formants, the lips' opening and their radiation.
 struct Mouth {
     Resonator formant[5];
-    Biquad hiss = bandPass(3800, 1.2f);
+    Biquad hiss = highPass(1800, 0.6f);    // breath through the open mouth, up to the top of the band,
+    Biquad hissTop = lowPass(7500, 0.5f);  // falling away above 7 kHz as breath does
+    Biquad teeth = bandPass(5200, 1.1f);   // the hiss of an s or an h against the teeth
+    Biquad grit = highPass(2500, 0.7f);    // the rasp, heard above the voice
     Biquad presence;
     float lipLow = 0, previous = 0;
 };
@@ -100,8 +114,12 @@ float mouthStep(Mouth& mouth, const VoiceKey& key, const Excitation& source)
     mouth.lipLow += (1 - std::exp(-2 * Pi * cutoff / SampleRate)) * (tract - mouth.lipLow);
     float radiated = mouth.lipLow - mouth.previous;
     mouth.previous = mouth.lipLow;
-    float hiss = 0.12f * key.breath * (0.3f + 0.7f * key.open) * (0.5f + source.flow);
-    return filter(mouth.presence, radiated) + hiss * filter(mouth.hiss, source.noise);
+    // A frightened voice is never clean: breath rides on every period, more
+    // with the mouth open, and the consonants hiss on their own.
+    float hiss = (0.1f * key.breath + 0.016f * key.voiced) * (0.3f + 0.7f * key.open) * (0.5f + source.flow);
+    float consonant = 0.25f * key.frication * filter(mouth.teeth, source.noise);
+    return filter(mouth.presence, radiated) + hiss * filter(mouth.hissTop, filter(mouth.hiss, source.noise)) + consonant +
+           0.12f * filter(mouth.grit, source.rasp);
 }
 
 Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
@@ -109,8 +127,9 @@ Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
     Glottis glottis;
     glottis.rng.state = style.seed;
     Mouth mouth;
-    // A pressed voice (short open phase) carries more of its upper harmonics.
-    mouth.presence = highShelf(2000, (0.55f - style.openShare) * 40);
+    // A cry carries its upper harmonics; a pressed voice (short open phase)
+    // more of them.
+    mouth.presence = highShelf(2200, 6 + (0.55f - style.openShare) * 40);
     Signal out(size_t(samplesFor(keys.back().time)), 0.0f);
     for (size_t i = 0; i < out.size(); ++i) {
         float t = float(i) / SampleRate;
@@ -119,6 +138,8 @@ Signal speak(const std::vector<VoiceKey>& keys, const VoiceStyle& style)
             shapeMouth(mouth, key);
         out[i] = mouthStep(mouth, key, glottisStep(glottis, key, style, t));
     }
+    fadeIn(out, 0.003f);
+    fadeOut(out, 0.02f);
     masterTo(out, VoiceLoudness, PeakCeilingDb, false);
     return out;
 }

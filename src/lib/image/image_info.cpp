@@ -1,5 +1,8 @@
 #include "lib/image/image_info.h"
 
+#include "lib/formats/format_bytes.h"
+#include "lib/formats/formats.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,21 +11,8 @@ namespace platform {
 
 namespace {
 
-uint32_t bigEndian(const uint8_t* p, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = value << 8 | p[i];
-    return value;
-}
-
-uint32_t littleEndian(const uint8_t* p, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | p[i];
-    return value;
-}
+using formats::bigEndian;
+using formats::littleEndian;
 
 bool startsWith(const uint8_t* bytes, size_t size, const char* magic, size_t length)
 {
@@ -40,6 +30,7 @@ bool setSize(ImageInfo& info, const char* format, int64_t width, int64_t height)
 // Walks the JPEG markers to the first start-of-frame, which holds the size.
 bool readJpegInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 {
+    info.format = "JPEG";
     size_t at = 2;
     while (at + 4 <= size) {
         if (bytes[at] != 0xFF)
@@ -99,7 +90,10 @@ bool bmpPixelsInside(const uint8_t* bytes, size_t size)
     const uint32_t bitsPerPixel = littleEndian(bytes + (coreHeader ? 24 : 28), 2);
     const uint32_t compression = coreHeader ? 0 : littleEndian(bytes + 30, 4);
     const uint64_t rowBytes = (uint64_t{uint32_t(info.width)} * bitsPerPixel + 31) / 32 * 4;
-    const uint64_t pixelBytes = compression == 0 || compression == 3 ? rowBytes * uint32_t(info.height) : 1;
+    // stb_image reads any compression but RLE and an embedded JPEG or PNG
+    // (which it refuses) as rows, zeros past the end.
+    const bool rows = compression != 1 && compression != 2 && compression != 4 && compression != 5;
+    const uint64_t pixelBytes = rows ? rowBytes * uint32_t(info.height) : 1;
     return pixelsAt <= size && pixelBytes <= size - pixelsAt;
 }
 
@@ -126,7 +120,14 @@ bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
     }
     if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6))
         return readGifInfo(bytes, size, info);
-    return false;
+    if (startsWith(bytes, size, "DDS ", 4))
+        return formats::readDdsInfo(bytes, size, info);
+    if (startsWith(bytes, size, "P", 1))
+        return formats::readPnmInfo(bytes, size, info);
+    if (startsWith(bytes, size, "#?", 2))
+        return formats::readHdrInfo(bytes, size, info);
+    // TGA has no signature: last, after every format that has one.
+    return formats::readTgaInfo(bytes, size, info);
 }
 
 }  // namespace platform

@@ -7,13 +7,14 @@
 namespace platform {
 
 struct ImageInfo {
-    const char* format = "unknown";  // "PNG", "JPEG", "BMP", "GIF"
+    const char* format = "unknown";  // "PNG", "JPEG", "BMP", "GIF", "DDS", "PNM", "PFM", "HDR", "TGA"
     int width = 0;
     int height = 0;
 };
 
-// True when the bytes start like a PNG, JPEG, BMP or GIF file whose size can
-// be read; fills the format and the stated width and height.
+// True when the bytes start like a picture file of a format above whose size
+// can be read; fills the format and the stated width and height. A TGA file,
+// which has no signature, is one whose header holds only sound values.
 bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info);
 
 // Larger pictures are refused before decoding: the header alone must not
@@ -27,8 +28,9 @@ inline bool imageSizeAllowed(int64_t width, int64_t height)
            width * height <= MaxImagePixels;
 }
 
-// True when the pixel rows of an uncompressed BMP file lie inside the bytes
-// (a compressed one: when its pixel data starts inside them).
+// True when the pixel rows of a BMP file lie inside the bytes, for every
+// compression stb_image reads as rows, whatever its value (RLE and an
+// embedded JPEG or PNG: when the pixel data starts inside them).
 bool bmpPixelsInside(const uint8_t* bytes, size_t size);
 
 }  // namespace platform
