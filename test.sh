@@ -2,7 +2,8 @@
 # Builds everything twice, as a release build (build/) and with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and runs
 # the whole test suite in both; between the two, the browser version
-# (build-web/) and its tests in headless chromium.
+# (build-web/) and its tests in headless chromium; last the Windows version
+# (build-windows/), its tests under wine.
 set -eu
 cd "$(dirname "$0")"
 scripts/need-packages test
@@ -20,4 +21,6 @@ cmake --preset sanitizers
 # still stop the build.
 ASAN_OPTIONS=detect_leaks=0 cmake --build --preset sanitizers -j "$jobs"
 ctest --preset sanitizers -j "$jobs"
-echo "All tests passed in the release and the sanitizer build."
+# The Windows version, cross-built and run under wine (build-windows/).
+tests/windows/run
+echo "All tests passed in the release and the sanitizer build, in the browser and under wine."

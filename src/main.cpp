@@ -10,6 +10,7 @@
 #include "lib/options/options.h"
 #include "platform/backend.h"
 #include "platform/config_file.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/tick_step.h"
 #include "platform/window.h"
@@ -64,7 +65,7 @@ bool openStateOutput(Runner& runner)
     const std::string& path = runner.options.statePath;
     if (path.empty())
         return true;
-    runner.stateOut = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+    runner.stateOut = path == "-" ? stdout : platform::openStream(path, "wb");
     if (runner.stateOut == nullptr)
         fail(runner, ExitFailure, "cannot write the state file " + path + ": " + std::strerror(errno));
     return runner.stateOut != nullptr;
@@ -74,6 +75,7 @@ bool openStateOutput(Runner& runner)
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess(argc, argv);
     // exit() (also one inside a library) then stops the threads before it
     // destroys the records made before main, which they read.
     std::atexit(platform::stopPlatformThreads);

@@ -131,7 +131,7 @@ void writeRecording(Runner& runner)
     if (!platform::tickCountSeen(seed))
         seed = runner.options.hasSeed ? runner.options.seed : platform::tickCount();
     const std::string text = platform::headless::recordingText(runner.recording, seed);
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = platform::openStream(path, "wb");
     const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file == nullptr || std::fclose(file) != 0 || !written)
         fail(runner, ExitFailure, "cannot write the recording " + path);

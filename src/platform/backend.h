@@ -21,6 +21,11 @@ extern PolledInput lastPolledInput;
 // mouse.
 extern bool windowReplaying;
 
+// Readies the process before main reads its command line: on Windows the
+// arguments become UTF-8 (main is handed the code page's bytes) and the
+// standard streams binary (no line ends translated); elsewhere both are so.
+void prepareProcess(int& argc, char**& argv);
+
 // ---- Clock ----
 // Makes tickCount() return value from now on (--seed).
 void fixTickCount(uint32_t value);

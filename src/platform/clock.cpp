@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/usage.h"
 
 namespace platform {
 
@@ -21,6 +22,11 @@ bool tickCountSeen(uint32_t& value)
 {
     value = lastTickCount;
     return tickCountRead;
+}
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 uint32_t tickCount()

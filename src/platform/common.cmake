@@ -16,10 +16,16 @@ set(PLATFORM_COMMON_SOURCES
   image_batch.cpp
   messages.cpp
   ordered_jobs.cpp
-  save_file.cpp
   save_writer.cpp
   stb_codecs.cpp
   threads.cpp
-  tick_step.cpp
-  usage.cpp)
+  tick_step.cpp)
 list(TRANSFORM PLATFORM_COMMON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+# How a POSIX system (Linux, emscripten) does the files, the save file's
+# replace, the process's start and its use; win32/ has Windows' own.
+set(PLATFORM_POSIX_SOURCES
+  files.cpp
+  process.cpp
+  save_file.cpp
+  usage.cpp)
+list(TRANSFORM PLATFORM_POSIX_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/posix/)

@@ -1,9 +1,5 @@
 #include "platform/config_file.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,19 +15,7 @@ constexpr size_t MaxConfigBytes = 64 * 1024;
 
 }  // namespace
 
-std::string configFilePath()
-{
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        return std::string(xdg) + "/gloamhall/gloamhall.ini";
-    const char* home = std::getenv("HOME");
-    std::string base = home != nullptr && home[0] != '\0' ? home : "";
-    if (base.empty()) {
-        const passwd* entry = getpwuid(getuid());
-        base = entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : ".";
-    }
-    return base + "/.config/gloamhall/gloamhall.ini";
-}
+std::string configFilePath() { return configDirectory() + "/gloamhall.ini"; }
 
 namespace {
 

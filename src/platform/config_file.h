@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// $XDG_CONFIG_HOME/gloamhall/gloamhall.ini (an absolute XDG_CONFIG_HOME
-// only), else ~/.config/gloamhall/gloamhall.ini.
+// gloamhall.ini in the system's folder for it (configDirectory, files.h):
+// $XDG_CONFIG_HOME/gloamhall (an absolute XDG_CONFIG_HOME only), else
+// ~/.config/gloamhall; %APPDATA%\Gloamhall on Windows.
 std::string configFilePath();
 
 // Reads the file, warning on standard error about its bad lines; writes it

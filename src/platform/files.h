@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ bool createFolders(const std::string& folder);
 // Writes an ARGB frame as a PNG the way the window shows it: opaque (the
 // back buffer's alpha is never shown). False on failure.
 bool writeShownPng(const std::string& path, const uint32_t* argb, int width, int height);
+
+// F12: the frame on screen (959 by 539, else nothing) as a PNG in the
+// screenshot folder, named by the local time, and where on standard error.
+void saveScreenshot(const std::vector<uint32_t>& frame);
 
 // Creates or truncates the file at a real path and writes the bytes, checking
 // every write and the close. On failure a regular file that was begun is
@@ -63,5 +68,34 @@ bool flushReplacedFile(UnflushedFile& file, FileFailure* failure);
 // outcomes stay to be taken.
 void startSaveFlusher();
 void stopSaveFlusher();
+
+// Opens a stream on the file at a real path, always in binary mode (no line
+// ends translated), the path taken as UTF-8. Null with errno set on failure.
+std::FILE* openStream(const std::string& path, const char* mode);
+
+// ---- What each system does its own way (posix/files.cpp, win32/files.cpp) ----
+
+bool isDirectory(const std::string& path);
+bool pathExists(const std::string& path);
+
+// The folder of the running program; empty when it cannot be told.
+std::string executableDirectory();
+
+// The data folders after --data, $GLOAMHALL_DATA and data/ beside the
+// program: the installed share folder on POSIX, none on Windows.
+std::vector<std::string> installedDataDirectories(const std::string& executableFolder);
+
+// Where saves go without --save and $GLOAMHALL_SAVE: $XDG_DATA_HOME/gloamhall
+// or ~/.local/share/gloamhall; %APPDATA%\Gloamhall on Windows.
+std::string defaultSaveDirectory();
+
+// The folder of gloamhall.ini: $XDG_CONFIG_HOME/gloamhall or
+// ~/.config/gloamhall; %APPDATA%\Gloamhall on Windows.
+std::string configDirectory();
+
+// Opens a regular file for reading without waiting (a pipe, a device or a
+// folder is refused), as a descriptor readFileInto reads, and its size.
+bool openRegularFile(const std::string& path, int& fd, uint64_t& size, FileFailure* failure);
+void closeDescriptor(int fd);
 
 }  // namespace platform

@@ -27,6 +27,11 @@ constexpr std::chrono::milliseconds TickPeriod{15};
 std::chrono::steady_clock::time_point nextTickDue(std::chrono::steady_clock::time_point due,
                                                   std::chrono::steady_clock::time_point now);
 
+// Whether a window holds its ticks for want of focus (with
+// pause_on_focus_loss): while it has none. The sound output pauses and goes
+// on as the answer changes; paused keeps the last answer.
+bool holdTicksForFocus(bool pauseOnFocusLoss, bool focused, bool& paused);
+
 // Headless: steps until the run is over, as fast as they go.
 void runBackToBack(const TickStep& step);
 

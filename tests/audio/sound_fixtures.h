@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,9 +91,7 @@ struct TemporaryFolder {
     {
         std::filesystem::path file = path / relative;
         std::filesystem::create_directories(file.parent_path());
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        if (!bytes.empty())  // an empty vector's data() may be null, which fwrite must not get
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
+        std::ofstream out(file, std::ios::binary);  // by the path itself: UTF-16 on Windows
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 };

@@ -62,7 +62,9 @@ static std::vector<char*> argumentVector(std::vector<std::string>& text)
 }
 
 // The game this build made, or the one GLOAMHALL_GAME names (another build
-// of the same sources, such as a ThreadSanitizer one).
+// of the same sources, such as a ThreadSanitizer one), run through the
+// program GLOAMHALL_GAME_RUNNER names when that is set (the Windows build
+// under wine).
 static std::string gameBinary()
 {
     const char* other = std::getenv("GLOAMHALL_GAME");
@@ -71,7 +73,11 @@ static std::string gameBinary()
 
 static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> text = {gameBinary()};
+    std::vector<std::string> text;
+    const char* runner = std::getenv("GLOAMHALL_GAME_RUNNER");
+    if (runner != nullptr && *runner != '\0')
+        text.push_back(runner);
+    text.push_back(gameBinary());
     text.insert(text.end(), arguments.begin(), arguments.end());
     return text;
 }

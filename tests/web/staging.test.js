@@ -41,7 +41,7 @@ async function isolated(run) {
 // may respond, hold or let it through; init runs before the page's scripts.
 async function openIntercepted(context, answer, options, init = () => {}) {
   const page = await context.newPage();
-  await page.setViewport({ width: 959, height: 539, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 959 + 44, height: 539, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument(init);
   const messages = [];
   page.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));

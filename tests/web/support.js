@@ -48,7 +48,9 @@ function useBrowserAndServer({ scratchPrefix, siteIn } = {}) {
 // its console messages and uncaught errors.
 async function openGame(browser, url, { viewport, options } = {}) {
   const page = await browser.newPage();
-  await page.setViewport(viewport || { width: 959, height: 539, deviceScaleFactor: 1 });
+  // By default the picture at its own size, with the strip of the page's
+  // buttons (44 CSS pixels) beside it.
+  await page.setViewport(viewport || { width: 959 + 44, height: 539, deviceScaleFactor: 1 });
   const messages = [];
   page.on('console', (message) => messages.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => messages.push({ type: 'pageerror', text: error.message }));

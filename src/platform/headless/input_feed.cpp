@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace platform::headless {
 
 constexpr size_t MaxScriptBytes = 256u << 20;
@@ -13,7 +15,7 @@ constexpr size_t MaxLineBytes = 64u << 10;
 
 bool loadInputFile(const std::string& path, InputFeed& feed, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openStream(path, "rb");
     if (file == nullptr) {
         error = path + ": cannot be read: " + std::strerror(errno);
         return false;

@@ -7,6 +7,7 @@
 #include "platform/config_file.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
+#include "platform/tick_step.h"
 
 #include <algorithm>
 
@@ -33,10 +34,8 @@ bool handleComfortKey(const SDL_KeyboardEvent& key)
 
 bool pausedForFocus()
 {
-    const bool pause = windowRecord.pauseOnFocusLoss && !windowRecord.focused;
-    if (pause != windowRecord.pausedForFocus)
-        setSoundOutputPaused(pause);
-    windowRecord.pausedForFocus = pause;
+    const bool pause =
+        holdTicksForFocus(windowRecord.pauseOnFocusLoss, windowRecord.focused, windowRecord.pausedForFocus);
     if (pause)
         showAgainIfDisturbed();
     return pause;

@@ -6,7 +6,6 @@ set(PLATFORM_SDL_SOURCES
   overlay.cpp
   present.cpp
   scancodes.cpp
-  screenshot.cpp
   sound_output.cpp
   window.cpp
   x11_errors.cpp)

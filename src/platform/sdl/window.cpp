@@ -4,6 +4,7 @@
 
 #include "lib/keys/keynames.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
@@ -156,7 +157,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key)
     if (sym == SDLK_F11) {
         toggleFullscreen();
     } else if (sym == SDLK_F12) {
-        saveScreenshot();
+        saveScreenshot(windowRecord.shownFrame);
     }
 }
 

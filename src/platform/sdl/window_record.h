@@ -76,8 +76,4 @@ void drawOverlay(SDL_Surface* surface, SDL_Renderer* renderer);
 std::string overlayText(double ticksPerSecond, double tickMilliseconds);
 void overlayRects(const std::string& text, SDL_Rect& box, std::vector<SDL_Rect>& lit);
 
-// Writes the frame on screen as a PNG into the screenshot folder and says
-// where on standard error.
-void saveScreenshot();
-
 }  // namespace platform

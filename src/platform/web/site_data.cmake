@@ -15,9 +15,12 @@ file(COPY ${DATA}/ DESTINATION ${SITE}/data)
 file(GLOB_RECURSE files RELATIVE ${SITE}/data ${SITE}/data/*)
 list(REMOVE_ITEM files manifest.json)
 list(SORT files)
+# The opening's end plays music 1 and the rooms effect 1; the menu's small
+# effects may come at any time; then a seizure's voices, the game-over music,
+# and the retried chapter's music.
 set(later_order
-  sound/se/1.wav sound/bgm/2.wav sound/voice/3.wav sound/voice/4.wav sound/voice/5.wav sound/voice/6.wav
-  sound/se/0.wav sound/se/2.wav sound/bgm/1.wav sound/bgm/3.wav)
+  sound/bgm/1.wav sound/se/1.wav sound/se/2.wav sound/se/0.wav sound/voice/6.wav sound/voice/3.wav
+  sound/voice/4.wav sound/voice/5.wav sound/bgm/3.wav sound/bgm/2.wav)
 
 # The hex of a WAV file's bytes up to the start of its samples, when they lie
 # in its first 4 KiB (else empty: the file is then fetched before the start).

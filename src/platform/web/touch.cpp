@@ -4,6 +4,7 @@
 // picture is the mouse with its left button down.
 #include <emscripten.h>
 
+#include <iterator>
 #include <string_view>
 
 #include "lib/keys/keynames.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-// The page's buttons, by their index there.
+// The page's buttons, by their index there (gloamhall-touch.js).
 constexpr std::string_view touchButtonKeys[] = {"LEFT", "RIGHT", "DOWN", "RETURN", "ESCAPE"};
 
 }  // namespace
@@ -30,13 +31,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_touch_button(int button, int down)
         releaseKey(code);
 }
 
-// x and y in CSS pixels of the picture's box (#stage).
-extern "C" EMSCRIPTEN_KEEPALIVE void web_touch_pointer(int x, int y, int down)
+// x and y in CSS pixels of the picture's box (#stage), which stands where
+// the page's mouse coordinates have their origin whenever the mouse is in use.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_touch_pointer(int x, int y, int phase)
 {
     using namespace platform;
-    // The button changes only when the finger comes or goes; else it moves.
-    if (down)
+    constexpr int Moved = 0, Pressed = 1, Lifted = 2;
+    if (phase == Pressed)
         pressLeftButton(x, y);
-    else
+    else if (phase == Lifted)
         releaseLeftButton(x, y);
+    else if (phase == Moved)
+        moveCursor(x, y);
 }

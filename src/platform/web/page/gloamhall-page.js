@@ -108,9 +108,9 @@
 
   const hexBytes = (hex) => Uint8Array.from(hex.match(/../g) || [], (pair) => parseInt(pair, 16));
 
-  // Downloads the files in turn (their order is that of first use) and hands
+  // Downloads the files in their order, a few at once (lanes), and hands
   // each to arrived(file, bytes or null).
-  const download = async (files, onBytes, arrived) => {
+  const download = async (files, lanes, onBytes, arrived) => {
     const fetchOne = async (file) => {
       const name = `data/${file.path}`;
       try {
@@ -130,15 +130,14 @@
         return null;
       }
     };
-    // A few at once keep the line busy; they are started in order.
     const queue = files.slice();
-    const worker = async () => {
+    const lane = async () => {
       while (queue.length > 0) {
         const file = queue.shift();
         arrived(file, await fetchOne(file));
       }
     };
-    await Promise.all([worker(), worker(), worker(), worker()]);
+    await Promise.all(Array.from({ length: lanes }, lane));
   };
 
   const makeFolders = (FS, path) => {
@@ -214,7 +213,8 @@
       progressText.textContent = `Loading ${(received / 1048576).toFixed(1)} of ${(total / 1048576).toFixed(1)} MiB`;
     };
     const held = [];
-    await Promise.all([download(first, onFirstBytes, (file, bytes) => held.push({ file, bytes })), runtimeReady]);
+    // What the start needs, a few at once to keep the line busy.
+    await Promise.all([download(first, 4, onFirstBytes, (file, bytes) => held.push({ file, bytes })), runtimeReady]);
     const FS = Module.FS;
     FS.mkdir('/data');
     FS.mkdir('/data/pic');  // the game's sign of a data folder, even when every picture failed
@@ -240,7 +240,9 @@
     }
     await mountSaveFolder(FS);
     document.getElementById('loading').hidden = true;
-    const fetchedBehind = download(later, () => {}, (file, bytes) => {
+    // The rest one at a time, so that each comes as soon as it can in the
+    // order the game first asks for them.
+    const fetchedBehind = download(later, 1, () => {}, (file, bytes) => {
       const path = `/data/${file.path}`;
       // The same node: a buffer holding it open reads the whole file. One
       // that never came is missing from now on, as on Linux.

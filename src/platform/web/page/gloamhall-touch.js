@@ -31,7 +31,7 @@
 
   const layOut = () => {
     const width = window.innerWidth, height = window.innerHeight;
-    const upright = height > width && width < 1000;
+    const upright = height > width && width < 600;  // a phone; a tablet plays upright too
     hint.hidden = !upright;
     const touch = body.classList.contains('touch');
     controls.hidden = !touch || upright;
@@ -93,10 +93,11 @@
 
   // One finger on the picture is the mouse: down, dragged and lifted.
   let pictureTouch = null;
-  const pointAt = (touch, down) => {
+  const Moved = 0, Pressed = 1, Lifted = 2;  // web/touch.cpp's phases
+  const pointAt = (touch, phase) => {
     const box = stage.getBoundingClientRect();
     if (gameReady())
-      Module._web_touch_pointer(Math.round(touch.clientX - box.left), Math.round(touch.clientY - box.top), down ? 1 : 0);
+      Module._web_touch_pointer(Math.round(touch.clientX - box.left), Math.round(touch.clientY - box.top), phase);
   };
   const findTouch = (list) => Array.from(list).find((touch) => touch.identifier === pictureTouch);
   stage.addEventListener('touchstart', (event) => {
@@ -105,20 +106,20 @@
       return;
     const touch = event.changedTouches[0];
     pictureTouch = touch.identifier;
-    pointAt(touch, true);
+    pointAt(touch, Pressed);
   }, { passive: false });
   stage.addEventListener('touchmove', (event) => {
     event.preventDefault();
     const touch = findTouch(event.changedTouches);
     if (touch)
-      pointAt(touch, true);
+      pointAt(touch, Moved);
   }, { passive: false });
   const lift = (event) => {
     event.preventDefault();
     const touch = findTouch(event.changedTouches);
     if (!touch)
       return;
-    pointAt(touch, false);
+    pointAt(touch, Lifted);
     pictureTouch = null;
   };
   stage.addEventListener('touchend', lift, { passive: false });

@@ -158,11 +158,6 @@ bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, F
     return ok || failed(failure, reason);
 }
 
-bool writeSaveFile(std::string_view gamePath, const uint8_t* data, size_t size, FileFailure* failure)
-{
-    return replaceFileAtomically(saveFilePath(gamePath), data, size, failure);
-}
-
 namespace {
 
 // The replace itself. With flushNow the file and then its folder are flushed

@@ -1,17 +1,11 @@
+// What the process has used, from getrusage and the thread's clock.
 #include "platform/usage.h"
 
 #include <ctime>
 
 #include <sys/resource.h>
 
-#include <chrono>
-
 namespace platform {
-
-double steadySeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 double processCpuSeconds()
 {
