@@ -4,6 +4,8 @@
 // by a held button, a seizure broken by taps on Left and Right in turn, the
 // three sliders dragged by a finger and kept across a reload, a swipe that
 // leaves the page where it is, and the hint to turn the phone when upright.
+// Walking to a door and on into the next room, and the seizure, are what a phone
+// player must be able to do to play the demo at all.
 'use strict';
 
 const assert = require('assert');
@@ -72,7 +74,7 @@ function withoutErrors(messages) {
   assert.deepStrictEqual(messages.filter((message) => message.type === 'error' || message.type === 'pageerror'), []);
 }
 
-test('by touch: the buttons beside the picture, a new game, the opening, walking both ways, a swipe', async () => {
+test('by touch: the buttons beside the picture, a new game, the opening, walking both ways, a door and the next room, a swipe', async () => {
   const { page, messages } = await support.openGame(session.browser, session.served.url, {
     viewport: sideways, options: { args: ['--state', stateFile] },
   });
@@ -113,6 +115,23 @@ test('by touch: the buttons beside the picture, a new game, the opening, walking
     assert.ok(farther(from, to), `holding ${key} moved the heroine from ${from} to ${to}`);
   }
   await shoot(page, 'phone-room');
+  // On to the door near the room's far end, held until its marker lights;
+  // confirm shows it close up and confirm again puts it away; then on past
+  // the room's end into the next room.
+  const right = await centreOf(page, button('RIGHT'));
+  const confirm = await centreOf(page, button('RETURN'));
+  await page.touchscreen.touchStart(right.x, right.y);
+  const door = (s) => s.hotspots.some((spot) => spot.id === 1 && spot.active === 1);
+  await waitForLast(page, door, 'the door near the end of the room', 30000);
+  await page.touchscreen.touchEnd();
+  await touchHold(page, confirm, 60);
+  await waitForLast(page, (s) => s.game.mapPhase === 3, 'the door close up', 5000);
+  await shoot(page, 'phone-door');
+  await touchHold(page, confirm, 60);
+  await waitForLast(page, (s) => s.game.mapPhase === 1, 'play again', 5000);
+  await page.touchscreen.touchStart(right.x, right.y);
+  await waitForLast(page, (s) => s.game.room === 1, 'the next room', 15000);
+  await page.touchscreen.touchEnd();
 
   // A swipe across the picture and one across the page's edge.
   const before = await page.evaluate(() => ({ href: location.href, history: history.length, x: scrollX, y: scrollY }));
