@@ -20,7 +20,7 @@
 #include "platform/audio/mixer.h"
 #include "settings/settings.h"
 
-const FuzzTarget fuzzTargets[8] = {
+const FuzzTarget fuzzTargets[10] = {
     {"image_pack", fuzzImagePack},
     {"glyph_file", fuzzGlyphFile},
     {"wave", fuzzWave},
@@ -29,6 +29,8 @@ const FuzzTarget fuzzTargets[8] = {
     {"config", fuzzConfig},
     {"jpeg", fuzzJpeg},
     {"picture_files", fuzzPictureFile},
+    {"inflate", fuzzInflate},
+    {"png", fuzzPng},
 };
 
 namespace {

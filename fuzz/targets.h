@@ -14,10 +14,14 @@ bool fuzzInputScript(const uint8_t* bytes, size_t size);
 bool fuzzConfig(const uint8_t* bytes, size_t size);
 bool fuzzJpeg(const uint8_t* bytes, size_t size);
 bool fuzzPictureFile(const uint8_t* bytes, size_t size);
+// Differentials (differentials.cpp): the inflater against zlib, the PNG
+// reader against libpng.
+bool fuzzInflate(const uint8_t* bytes, size_t size);
+bool fuzzPng(const uint8_t* bytes, size_t size);
 
 struct FuzzTarget {
     const char* name;  // also the folder of its seed corpus under fuzz/corpus/
     bool (*run)(const uint8_t* bytes, size_t size);
 };
 
-extern const FuzzTarget fuzzTargets[8];
+extern const FuzzTarget fuzzTargets[10];

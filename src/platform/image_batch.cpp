@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -12,52 +14,154 @@ namespace platform {
 
 namespace {
 
-// The images before the first one whose stated sizes, added up before it,
-// pass the budget. Decoded sizes are never larger than stated ones, so each
-// of these images would be decoded one by one too.
-size_t imagesWithinBudget(const std::vector<EncodedImage>& images, size_t pixelBudget)
+// What an image costs a budget: the picture it holds once decoded, and all
+// its decode holds at once, the picture included. 64-bit, since a browser
+// build's size_t would overflow over a few large pictures.
+struct ImageCost {
+    uint64_t picture = 0;
+    uint64_t hold = 0;
+};
+
+ImageCost costOf(const EncodedImage& image)
 {
-    size_t stated = 0;
-    for (size_t i = 0; i < images.size(); ++i) {
-        if (stated > pixelBudget)
-            return i;
-        ImageInfo info;
-        if (images[i].bytes != nullptr && readImageInfo(images[i].bytes, images[i].size, info))
-            stated += size_t(info.width) * size_t(info.height);
-    }
-    return images.size();
+    ImageInfo info;
+    if (image.bytes == nullptr || !readImageInfo(image.bytes, image.size, info))
+        return {};
+    return {statedPictureBytes(info), decodeHoldBytes(info)};
 }
 
-// Decodes the first count images but those already decoded (ready).
-void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsigned maxThreads,
-                    const std::function<bool()>& stopRequested, std::vector<DecodedImage>& decoded,
-                    const std::vector<bool>& ready)
+// How many images, from the first, fit in the budget: each with the
+// pictures of those before it.
+size_t admittedImages(const std::vector<ImageCost>& costs, uint64_t budget)
 {
-    // The largest first, so no thread is left with a big one at the end.
+    uint64_t pictures = 0;
+    for (size_t i = 0; i < costs.size(); ++i) {
+        if (costs[i].hold > budget - pictures)
+            return i;
+        pictures += costs[i].picture;
+    }
+    return costs.size();
+}
+
+// The bytes a batch holds, the pictures it made and the decodes under way,
+// kept within its budget: the decodes take their turns in the order given,
+// each once all it holds fits.
+class HeldBytes {
+public:
+    HeldBytes(uint64_t budget, uint64_t held) : budget_(budget), held_(held) {}
+
+    // Waits for turn and room; false once stopped.
+    bool take(size_t turn, uint64_t bytes)
+    {
+        std::unique_lock hold(lock_);
+        changed_.wait(hold, [&] { return stopped_ || (turn == nextTurn_ && bytes <= budget_ - held_); });
+        if (stopped_)
+            return false;
+        held_ += bytes;
+        ++nextTurn_;
+        changed_.notify_all();
+        return true;
+    }
+
+    void giveBack(uint64_t bytes)
+    {
+        {
+            const std::lock_guard hold(lock_);
+            held_ -= bytes;
+        }
+        changed_.notify_all();
+    }
+
+    // No decode begins any more; those waiting for their turn give it up.
+    void stop()
+    {
+        {
+            const std::lock_guard hold(lock_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    const uint64_t budget_;
+    uint64_t held_;
+    size_t nextTurn_ = 0;
+    bool stopped_ = false;
+};
+
+// The images left to decode, in the order they take their turns: the largest
+// first, so no thread is left with a big one at the end, when the budget
+// holds every picture and the work of as many decodes at once as there are
+// threads; else in order, so that a decode waits only for those before it,
+// whose pictures its admission counted.
+std::vector<size_t> decodeOrder(const std::vector<EncodedImage>& images, const std::vector<ImageCost>& costs,
+                                const std::vector<uint8_t>& attempted, size_t threads, uint64_t budget)
+{
     std::vector<size_t> order;
-    for (size_t i = 0; i < count; ++i)
-        if (!ready[i])
+    std::vector<uint64_t> work;
+    uint64_t pictures = 0;
+    for (size_t i = 0; i < costs.size(); ++i) {
+        pictures += costs[i].picture;
+        if (attempted[i] == 0) {
             order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&images](size_t a, size_t b) { return images[a].size > images[b].size; });
+            work.push_back(costs[i].hold - costs[i].picture);
+        }
+    }
+    const size_t together = std::min(threads, work.size());
+    std::partial_sort(work.begin(), work.begin() + long(together), work.end(), std::greater<>());
+    uint64_t largestWork = 0;
+    for (size_t i = 0; i < together; ++i)
+        largestWork += work[i];
+    if (pictures + largestWork <= budget)
+        std::stable_sort(order.begin(), order.end(),
+                         [&images](size_t a, size_t b) { return images[a].size > images[b].size; });
+    return order;
+}
+
+unsigned threadsFor(size_t images, unsigned maxThreads)
+{
+#ifdef __EMSCRIPTEN__
+    (void)images, (void)maxThreads;
+    return 1;  // the browser build has no threads (and cannot catch their failure)
+#else
+    return unsigned(std::min<size_t>(images, maxThreads == 0 ? usableProcessors() : maxThreads));
+#endif
+}
+
+// Decodes the images admitted under the budget that were not attempted yet,
+// marking each one it decodes or refuses as attempted. The pictures already
+// in decoded count as held from the start.
+void decodeAdmitted(const std::vector<EncodedImage>& images, const std::vector<ImageCost>& costs, uint64_t budget,
+                    unsigned maxThreads, const std::function<bool()>& stopRequested,
+                    std::vector<DecodedImage>& decoded, std::vector<uint8_t>& attempted)
+{
+    uint64_t heldAlready = 0;
+    for (const DecodedImage& image : decoded)
+        heldAlready += image.argb.size() * sizeof(uint32_t);
+    const unsigned threads = threadsFor(costs.size(), maxThreads);
+    const std::vector<size_t> order = decodeOrder(images, costs, attempted, threads, budget);
+    HeldBytes held(budget, heldAlready);
     std::atomic<size_t> next{0};
     const auto decodeInTurn = [&](bool asksToStop) {
-        for (size_t at = next++; at < order.size(); at = next++) {
+        for (size_t turn = next++; turn < order.size(); turn = next++) {
             if (asksToStop && stopRequested && stopRequested()) {
                 next = order.size();  // the helpers begin no other
+                held.stop();
                 return;
             }
-            decodeImage(images[order[at]].bytes, images[order[at]].size, decoded[order[at]]);
+            const size_t i = order[turn];
+            if (!held.take(turn, costs[i].hold))
+                return;
+            decodeImage(images[i].bytes, images[i].size, decoded[i]);
+            attempted[i] = 1;
+            const uint64_t kept = decoded[i].argb.size() * sizeof(uint32_t);  // never more than stated
+            held.giveBack(costs[i].hold - std::min(kept, costs[i].hold));
         }
     };
-#ifdef __EMSCRIPTEN__
-    (void)maxThreads;
-    const size_t threads = 1;  // the browser build has no threads (and cannot catch their failure)
-#else
-    const size_t threads = std::min<size_t>(order.size(), maxThreads == 0 ? usableProcessors() : maxThreads);
-#endif
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < threads; ++i) {
+    for (unsigned i = 1; i < threads; ++i) {
         try {
             helpers.emplace_back(decodeInTurn, false);
         } catch (const std::system_error&) {
@@ -69,36 +173,31 @@ void decodeTogether(const std::vector<EncodedImage>& images, size_t count, unsig
         helper.join();
 }
 
-std::vector<DecodedImage> decodeBatch(const std::vector<EncodedImage>& images, size_t pixelBudget,
-                                      unsigned maxThreads, const std::function<bool()>& stopRequested,
-                                      std::vector<DecodedImage> decoded, const std::vector<bool>& ready)
+// The images admitted under the budget, decoded but those attempted already
+// (whose results decoded holds).
+std::vector<DecodedImage> decodeBatch(const std::vector<EncodedImage>& images, size_t budget, unsigned maxThreads,
+                                      const std::function<bool()>& stopRequested,
+                                      std::vector<DecodedImage> decoded, std::vector<uint8_t>& attempted)
 {
-    const size_t together = imagesWithinBudget(images, pixelBudget);
-    decodeTogether(images, together, maxThreads, stopRequested, decoded, ready);
-    size_t pixels = 0;
-    for (size_t i = 0; i < together; ++i)
-        pixels += decoded[i].argb.size();
-    for (size_t i = together; i < images.size(); ++i) {
-        if (pixels > pixelBudget) {
-            decoded.resize(i);
-            break;
-        }
-        if (!ready[i]) {
-            if (stopRequested && stopRequested())
-                break;
-            decodeImage(images[i].bytes, images[i].size, decoded[i]);
-        }
-        pixels += decoded[i].argb.size();
-    }
+    std::vector<ImageCost> costs;
+    for (const EncodedImage& image : images)
+        costs.push_back(costOf(image));
+    const size_t admitted = admittedImages(costs, budget);
+    costs.resize(admitted);
+    decoded.resize(admitted);
+    attempted.resize(admitted);
+    decodeAdmitted(images, costs, budget, maxThreads, stopRequested, decoded, attempted);
     return decoded;
 }
 
-// The decode begun by decodeAhead. Its thread alone writes decoded until it
-// is joined; the images' bytes are the caller's. Never destroyed, so that
-// the caller's records may wait for it at exit, in whatever order they go.
+// The decode begun by decodeAhead. Its thread alone writes decoded and
+// attempted until it is joined; the images' bytes are the caller's. Never
+// destroyed, so that the caller's records may wait for it at exit, in
+// whatever order they go.
 struct DecodeAhead {
     std::vector<EncodedImage> images;
     std::vector<DecodedImage> decoded;
+    std::vector<uint8_t> attempted;  // by image: decoded or refused
     std::thread worker;
     std::atomic<bool> dropped{false};  // begin no other image: what is decoded goes unused
     size_t taken = 0;
@@ -110,38 +209,41 @@ DecodeAhead& ahead()
     return *record;
 }
 
-// Moves the images decoded ahead that are among images into decoded.
-std::vector<bool> takeDecodedAhead(const std::vector<EncodedImage>& images, std::vector<DecodedImage>& decoded)
+// Moves the images decoded or refused ahead that are among images into
+// decoded, marking them attempted.
+std::vector<uint8_t> takeDecodedAhead(const std::vector<EncodedImage>& images, std::vector<DecodedImage>& decoded)
 {
     DecodeAhead& job = ahead();
-    std::vector<bool> ready(images.size(), false);
+    std::vector<uint8_t> attempted(images.size(), 0);
     if (job.worker.joinable())
         job.worker.join();
     for (size_t i = 0; i < images.size(); ++i)
         for (size_t j = 0; j < job.decoded.size(); ++j) {
             const EncodedImage& done = job.images[j];
-            if (done.bytes != images[i].bytes || done.size != images[i].size || job.decoded[j].width <= 0)
+            if (done.bytes != images[i].bytes || done.size != images[i].size || job.attempted[j] == 0)
                 continue;
             decoded[i] = std::move(job.decoded[j]);
-            job.decoded[j] = DecodedImage{};
-            ready[i] = true;
+            job.attempted[j] = 0;
+            attempted[i] = 1;
             ++job.taken;
             break;
         }
-    return ready;
+    return attempted;
 }
 
 }  // namespace
 
-std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, size_t pixelBudget,
-                                       unsigned maxThreads, const std::function<bool()>& stopRequested)
+size_t budgetedBytes(const EncodedImage& image) { return size_t(costOf(image).picture); }
+
+std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, size_t budget, unsigned maxThreads,
+                                       const std::function<bool()>& stopRequested)
 {
     std::vector<DecodedImage> decoded(images.size());
-    const std::vector<bool> ready = takeDecodedAhead(images, decoded);
-    return decodeBatch(images, pixelBudget, maxThreads, stopRequested, std::move(decoded), ready);
+    std::vector<uint8_t> attempted = takeDecodedAhead(images, decoded);
+    return decodeBatch(images, budget, maxThreads, stopRequested, std::move(decoded), attempted);
 }
 
-void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned maxThreads)
+void decodeAhead(std::vector<EncodedImage> images, size_t budget, unsigned maxThreads)
 {
     dropDecodedAhead();
 #ifndef __EMSCRIPTEN__  // the browser build has no threads: each image decodes when it is loaded
@@ -149,16 +251,16 @@ void decodeAhead(std::vector<EncodedImage> images, size_t pixelBudget, unsigned 
     job.images = std::move(images);
     job.dropped = false;
     try {
-        job.worker = std::thread([&job, pixelBudget, maxThreads] {
-            const std::vector<bool> none(job.images.size(), false);
-            job.decoded = decodeBatch(job.images, pixelBudget, maxThreads, [&job] { return job.dropped.load(); },
-                                      std::vector<DecodedImage>(job.images.size()), none);
+        job.worker = std::thread([&job, budget, maxThreads] {
+            job.attempted.assign(job.images.size(), 0);
+            job.decoded = decodeBatch(job.images, budget, maxThreads, [&job] { return job.dropped.load(); },
+                                      std::vector<DecodedImage>(job.images.size()), job.attempted);
         });
     } catch (const std::system_error&) {
         job.images.clear();  // no thread: each image decodes when it is loaded
     }
 #else
-    (void)images, (void)pixelBudget, (void)maxThreads;
+    (void)images, (void)budget, (void)maxThreads;
 #endif
 }
 
@@ -170,6 +272,7 @@ void dropDecodedAhead()
         job.worker.join();
     job.images.clear();
     job.decoded.clear();
+    job.attempted.clear();
 }
 
 size_t imagesTakenAhead() { return ahead().taken; }

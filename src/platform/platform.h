@@ -1,9 +1,11 @@
 // The game's only door to the operating system. Everything here is plain C++;
-// the implementations under src/platform/ are the only files that include SDL.
+// the implementations under src/platform/ are the only files that include a
+// system's headers (SDL, emscripten).
 //
-// Two backends implement it: the SDL one (a real window, sound, keyboard and
-// mouse) and the headless one (no window, a silent mixer, input from a
-// script). Image decoding and files work the same in both.
+// A build has the headless backend (no window, a silent mixer, input from a
+// script) and one windowed backend: the SDL window on Linux (sdl/) or the
+// page's canvas in the browser (web/). Image decoding and files work the same
+// in all of them.
 #pragma once
 
 #include <cstddef>
@@ -146,10 +148,18 @@ using SoundBuffer = struct MixerVoice*;
 bool openSoundDevice();
 void closeSoundDevice();
 
-// The longest sound a buffer holds, and the most PCM bytes of a format that
-// make no more than that.
+// The longest sound a buffer holds, and the most bytes of samples one may
+// hold: what that is at the output's 48 kHz in stereo float. A file at a
+// higher rate holds more bytes a second than the output plays.
 constexpr uint32_t LongestSoundSeconds = 600;
+constexpr size_t LongestSoundBytes = size_t{LongestSoundSeconds} * 48000 * 2 * sizeof(float);
+// The most PCM bytes of a format a buffer takes: no longer than the longest
+// sound, no more than LongestSoundBytes.
 size_t longestSoundBytes(const PcmFormat& format);
+// The sample buffers of all the sounds held at once hold at most this many
+// bytes together; soundBytesHeld says how many they hold now.
+constexpr size_t SoundBudgetBytes = size_t{256} << 20;
+size_t soundBytesHeld();
 
 // Makes a stopped buffer at position 0 from the size bytes of PCM at offset
 // in the file, which it takes over; null when they do not lie in the file or

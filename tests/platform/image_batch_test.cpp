@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/gfx_fixture.h"
+#include "lib/image/image_info.h"
 #include "platform/image_batch.h"
 #include "platform/platform.h"
 
@@ -35,17 +36,20 @@ Batch mixedBatch()
     return batch;
 }
 
-// The budget rule as a one-by-one loop states it.
+// The budget rule as a one-by-one loop states it: an image is decoded when
+// all its decode holds fits beside the pictures stated before it.
 std::vector<platform::DecodedImage> oneByOne(const std::vector<platform::EncodedImage>& images, size_t budget)
 {
     std::vector<platform::DecodedImage> out;
-    size_t pixels = 0;
+    size_t pictures = 0;
     for (const platform::EncodedImage& image : images) {
-        if (pixels > budget)
+        platform::ImageInfo info;
+        platform::readImageInfo(image.bytes, image.size, info);
+        if (pictures + platform::decodeHoldBytes(info) > budget)
             break;
+        pictures += platform::statedPictureBytes(info);
         out.emplace_back();
         platform::decodeImage(image.bytes, image.size, out.back());
-        pixels += out.back().argb.size();
     }
     return out;
 }
@@ -54,7 +58,12 @@ TEST(ImageBatch, DecodesAsOneByOneUpToTheSameImageForEveryBudget)
 {
     const Batch batch = mixedBatch();
     const std::vector<platform::EncodedImage> images = batch.images();
-    for (size_t budget : {size_t{0}, size_t{99}, size_t{150}, size_t{250}, size_t{650}, size_t{1 << 20}})
+    platform::ImageInfo first;
+    ASSERT_TRUE(platform::readImageInfo(images[0].bytes, images[0].size, first));
+    const size_t hold = platform::decodeHoldBytes(first);  // a 10 by 10 picture's
+    // None; the first alone; two and three pictures beside the next one's
+    // decode; all but the widest; all.
+    for (size_t budget : {size_t{0}, hold - 1, hold, hold + 800, hold + 1200, hold + 20000, size_t{1} << 22})
         for (unsigned threads : {1u, 3u, 0u}) {
             const std::vector<platform::DecodedImage> expected = oneByOne(images, budget);
             const std::vector<platform::DecodedImage> together = platform::decodeImages(images, budget, threads);
@@ -65,7 +74,7 @@ TEST(ImageBatch, DecodesAsOneByOneUpToTheSameImageForEveryBudget)
                 EXPECT_EQ(together[i].argb, expected[i].argb) << "image " << i;
             }
         }
-    const std::vector<platform::DecodedImage> all = platform::decodeImages(images, size_t{1} << 20);
+    const std::vector<platform::DecodedImage> all = platform::decodeImages(images, size_t{1} << 22);
     ASSERT_EQ(all.size(), images.size());
     EXPECT_EQ(all[2].width, 0);  // cut off
     EXPECT_EQ(all[5].width, 0);  // no picture
@@ -102,7 +111,7 @@ std::vector<uint8_t> palettedBmp(int width, int height, uint32_t colour0, uint32
 TEST(ImageBatch, PalettedPicturesDecodeThroughTheirPalette)
 {
     const std::vector<uint8_t> file = palettedBmp(6, 3, 0x112233u, 0xA0B0C0u);
-    const std::vector<platform::DecodedImage> decoded = platform::decodeImages({{file.data(), file.size()}}, 1000);
+    const std::vector<platform::DecodedImage> decoded = platform::decodeImages({{file.data(), file.size()}}, size_t{1} << 20);
     ASSERT_EQ(decoded.size(), 1u);
     ASSERT_EQ(decoded[0].width, 6);
     ASSERT_EQ(decoded[0].height, 3);

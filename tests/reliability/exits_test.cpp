@@ -10,7 +10,6 @@
 #include <zlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,24 +46,6 @@ std::vector<uint8_t> fixedCodePack()
     return packFile(pictures);
 }
 
-// The game's data with the close-ups' pack replaced by fixedCodePack.
-std::string dataWithFixedCodePictures()
-{
-    const fs::path shipped = fs::path(GLOAMHALL_BUILD_DIR) / "data";
-    const fs::path data = fs::path(freshDirectory()) / "data";
-    fs::create_directories(data / "pic");
-    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
-        if (entry.path().filename() != "pic")
-            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
-    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "pic"))
-        if (entry.path().filename() != "cg.tad")
-            fs::create_symlink(entry.path(), data / "pic" / entry.path().filename());
-    const std::vector<uint8_t> pack = fixedCodePack();
-    std::ofstream(data / "pic" / "cg.tad", std::ios::binary)
-        .write(reinterpret_cast<const char*>(pack.data()), std::streamsize(pack.size()));
-    return data.string();
-}
-
 ScenarioRun runEndingAt(const std::string& data, int ticks, const std::vector<std::string>& extra = {})
 {
     const std::string save = freshDirectory();
@@ -80,7 +61,7 @@ constexpr int ExitParts = 6;
 
 class ExitsDuringTheBoot : public testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite() { data = new std::string(dataWithFixedCodePictures()); }
+    static void SetUpTestSuite() { data = new std::string(dataWithPacks({{"cg.tad", fixedCodePack()}})); }
     static void TearDownTestSuite()
     {
         fs::remove_all(fs::path(*data).parent_path());

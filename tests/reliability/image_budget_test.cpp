@@ -14,10 +14,11 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/image_pack.h"
 #include "gfx/sprite.h"
+#include "lib/image/image_info.h"
 #include "platform/backend.h"
 #include "platform/image_batch.h"
+#include "records/scene_request.h"
 #include "shell/records.h"
-#include "shell/scene.h"
 #include "support/scenario.h"
 
 namespace {
@@ -27,29 +28,41 @@ size_t decodedSlots(const SpriteBank& bank)
     return size_t(std::count_if(bank.textures.begin(), bank.textures.end(), [](auto t) { return t != nullptr; }));
 }
 
+size_t decodeHoldOf(const std::vector<uint8_t>& file)
+{
+    platform::ImageInfo info;
+    EXPECT_TRUE(platform::readImageInfo(file.data(), file.size(), info));
+    return platform::decodeHoldBytes(info);
+}
+
 TEST(ImageBudget, OneBudgetSpansEveryPackOfTheRun)
 {
     resetAllRecords();
-    imageBudget.pixels = 1000;
-    const std::vector<uint8_t> square = bmpFile(20, 20, 0x336699);  // 400 pixels
+    const std::vector<uint8_t> square = bmpFile(20, 20, 0x336699);
+    const size_t picture = 20 * 20 * 4, hold = decodeHoldOf(square);
     struct Load {
         size_t images;
         size_t decoded;  // what the budget lets through
     };
-    // 800 held after the first; the second passes the budget with its one
-    // picture; nothing is left for the third.
     const Load loads[] = {{2, 2}, {1, 1}, {2, 0}};
+    std::vector<std::vector<uint8_t>> packs;
+    for (const Load& load : loads)
+        packs.push_back(packFile(std::vector<std::vector<uint8_t>>(load.images, square)));
+    // Two pictures held after the first pack; the second's one fits beside
+    // them and its own pack; the third's first decode is one byte short.
+    imageBudget.bytes = 3 * picture + hold + packs[2].size() - 1;
     std::vector<SpriteBank> banks(std::size(loads));
     std::string lastWarnings;
     for (size_t i = 0; i < std::size(loads); ++i) {
-        const std::vector<uint8_t> pack = packFile(std::vector<std::vector<uint8_t>>(loads[i].images, square));
         testing::internal::CaptureStderr();
-        loadImagePackBytes(pack.data(), pack.size(), "pic/p" + std::to_string(i) + ".tad", banks[i]);
+        loadImagePackBytes(packs[i].data(), packs[i].size(), "pic/p" + std::to_string(i) + ".tad", banks[i]);
         lastWarnings = testing::internal::GetCapturedStderr();
         EXPECT_EQ(decodedSlots(banks[i]), loads[i].decoded) << "pack " << i << ": " << lastWarnings;
     }
-    EXPECT_NE(lastWarnings.find("pic/p2.tad: malformed image pack: the pictures exceed the 0 pixels left of the run's "
-                                "1000; image 0 and those after it are not decoded"),
+    EXPECT_NE(lastWarnings.find("pic/p2.tad: malformed image pack: image 0 needs more memory to decode than the " +
+                                std::to_string(hold - 1) + " bytes left of the run's " +
+                                std::to_string(imageBudget.bytes) +
+                                "-byte picture budget; it and those after it are not decoded"),
               std::string::npos)
         << lastWarnings;
     resetAllRecords();
@@ -64,9 +77,9 @@ TEST(ImageBudget, ShippedPacksUseLessThanAQuarterOfTheBudget)
     for (const BankRow& row : bankTable)
         loadBankPack(*row.bank);
     platform::setDirectoryOptions("", "");
-    const size_t pixels = storedTextureBytes() / sizeof(uint32_t);
-    EXPECT_GT(pixels, 0u);
-    EXPECT_LT(pixels, RunPixelBudget / 4) << pixels << " pixels of " << RunPixelBudget;
+    const size_t bytes = storedTextureBytes();
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LT(bytes, RunPictureBudget / 4) << bytes << " bytes of " << RunPictureBudget;
     resetAllRecords();
 }
 

@@ -32,11 +32,18 @@ constexpr size_t MiB = size_t{1} << 20;
 constexpr uint32_t SlowRate = 100;
 constexpr size_t TenMinutesAtSlowRate = 60000;
 
+// 16-bit stereo at 200 kHz: 800000 bytes a second, where the output's
+// stereo float at 48 kHz is 384000.
+constexpr uint32_t FastRate = 200000;
+constexpr uint64_t FastBytesPerSecond = uint64_t{FastRate} * 4;
+
 // A WAV file whose data chunk declares nearly 4 GiB and holds sampleBytes
-// (the file is sparse: its samples take no disk).
-void writeLongWave(const fs::path& path, uint64_t sampleBytes)
+// (the file is sparse: its samples take no disk), 8-bit mono at SlowRate or
+// 16-bit stereo at FastRate.
+void writeLongWave(const fs::path& path, uint64_t sampleBytes, bool fast = false)
 {
-    const std::vector<uint8_t> head = waveFile({{"fmt ", formatBody(1, 1, SlowRate, 8)}, {"data", {}, 0xFFFFFFF0}});
+    const std::vector<uint8_t> format = fast ? formatBody(1, 2, FastRate, 16) : formatBody(1, 1, SlowRate, 8);
+    const std::vector<uint8_t> head = waveFile({{"fmt ", format}, {"data", {}, 0xFFFFFFF0}});
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(head.data()), head.size());
     fs::resize_file(path, head.size() + sampleBytes);
@@ -64,17 +71,21 @@ TEST_F(LargeFiles, WaveIsReadOnlyAsFarAsATenMinuteSoundAndALongerOneIsRefusedByN
 {
     struct Case {
         uint64_t sampleBytes;
+        bool fast;
         bool plays;
     };
     const Case cases[] = {
-        {TenMinutesAtSlowRate, true},
-        {TenMinutesAtSlowRate + 1, false},
-        {uint64_t{1} << 30, false},  // a gigabyte of samples
+        {TenMinutesAtSlowRate, false, true},
+        {TenMinutesAtSlowRate + 1, false, false},
+        {uint64_t{1} << 30, false, false},  // a gigabyte of samples
+        // Under ten minutes, but more bytes than ten minutes at the output's rate.
+        {FastBytesPerSecond * 240, true, true},
+        {FastBytesPerSecond * 300, true, false},
     };
     std::snprintf(soundFileName, sizeof soundFileName, "sound\\bgm\\0.wav");
     const std::string path = platform::dataFilePath(soundFileName);
     for (const Case& c : cases) {
-        writeLongWave(path, c.sampleBytes);
+        writeLongWave(path, c.sampleBytes, c.fast);
         const size_t peakBefore = peakResidentBytes();
         testing::internal::CaptureStderr();
         const int32_t slot = loadSoundIntoSlot(-1);
@@ -84,7 +95,7 @@ TEST_F(LargeFiles, WaveIsReadOnlyAsFarAsATenMinuteSoundAndALongerOneIsRefusedByN
             EXPECT_NE(warnings.find(path + ": holds more than the 10 minutes a sound may last"), std::string::npos)
                 << c.sampleBytes << ": " << warnings;
         }
-        // The ten-minute buffer itself is 115 MB of device frames.
+        // The buffers are filled when they play: the load holds next to nothing.
         EXPECT_LT(peakResidentBytes() - peakBefore, 160 * MiB) << c.sampleBytes;
         loadSoundIntoSlot(slot);
         for (SoundSlot& entry : soundSlots) {
@@ -92,6 +103,41 @@ TEST_F(LargeFiles, WaveIsReadOnlyAsFarAsATenMinuteSoundAndALongerOneIsRefusedByN
             entry = SoundSlot{};
         }
     }
+}
+
+// Three sounds of 100 MB (at the fast rate, two minutes each) in three
+// slots: the third does not fit beside the two under the one budget of all
+// sounds, and plays once one of the two is given back.
+TEST_F(LargeFiles, SoundsOfEverySlotShareOneBudget)
+{
+    const uint64_t sampleBytes = FastBytesPerSecond * 125;
+    ASSERT_GT(3 * sampleBytes, platform::SoundBudgetBytes);
+    ASSERT_LE(2 * sampleBytes, platform::SoundBudgetBytes);
+    int32_t slots[3] = {-1, -1, -1};
+    std::string warnings;
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(soundFileName, sizeof soundFileName, "sound\\voice\\%d.wav", i);
+        writeLongWave(platform::dataFilePath(soundFileName), sampleBytes, true);
+        testing::internal::CaptureStderr();
+        slots[i] = loadSoundIntoSlot(-1);
+        warnings = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_GE(slots[0], 0);
+    EXPECT_GE(slots[1], 0);
+    EXPECT_EQ(slots[2], -1);
+    EXPECT_NE(warnings.find("2.wav: its " + std::to_string(sampleBytes) + " bytes of samples do not fit beside the " +
+                            std::to_string(2 * sampleBytes) + " the sounds held now take"),
+              std::string::npos)
+        << warnings;
+    EXPECT_EQ(platform::soundBytesHeld(), 2 * sampleBytes);
+    slots[2] = loadSoundIntoSlot(slots[0]);  // gives slot 0 back first
+    EXPECT_GE(slots[2], 0);
+    EXPECT_EQ(platform::soundBytesHeld(), 2 * sampleBytes);
+    for (SoundSlot& entry : soundSlots) {
+        platform::releaseSoundBuffer(entry.buffer);
+        entry = SoundSlot{};
+    }
+    EXPECT_EQ(platform::soundBytesHeld(), 0u);
 }
 
 TEST_F(LargeFiles, InputScriptIsHeldInAboutItsOwnSize)

@@ -15,3 +15,16 @@ inline size_t peakResidentBytes()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
+
+// The most memory the process holds at once from its making on, above what
+// it held then: the heap's live bytes under AddressSanitizer (whose shadow
+// and quarantine swell the resident set), else the resident set (whose peak
+// before counts too, so the figure is never low).
+class MemoryPeak {
+public:
+    MemoryPeak();
+    size_t rise() const;
+
+private:
+    size_t start;
+};

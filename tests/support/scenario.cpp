@@ -26,6 +26,29 @@ std::string freshDirectory()
     return pattern;
 }
 
+std::string dataWithPacks(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& packs)
+{
+    const fs::path shipped = fs::path(GLOAMHALL_BUILD_DIR) / "data";
+    const fs::path data = fs::path(freshDirectory()) / "data";
+    fs::create_directories(data / "pic");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+        if (entry.path().filename() != "pic")
+            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    const auto replaced = [&packs](const fs::path& name) {
+        for (const auto& [packName, bytes] : packs)
+            if (name == packName)
+                return true;
+        return false;
+    };
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "pic"))
+        if (!replaced(entry.path().filename()))
+            fs::create_symlink(entry.path(), data / "pic" / entry.path().filename());
+    for (const auto& [name, bytes] : packs)
+        std::ofstream(data / "pic" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return data.string();
+}
+
 static void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,11 @@ ScenarioRun runGloamhall(const std::vector<std::string>& arguments, const std::s
 
 // A fresh empty directory under the build folder.
 std::string freshDirectory();
+
+// The build's game data, linked file by file into a fresh directory, with
+// these packs (by file name, "cg.tad") written into its pic/ in place of the
+// shipped ones. Returns the data folder; remove its parent when done.
+std::string dataWithPacks(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& packs);
 
 // The JSON lines of a text; throws on a line that is not valid JSON.
 std::vector<nlohmann::json> parseJsonLines(const std::string& text);

@@ -206,7 +206,15 @@ static bool readWave(platform::OpenFile& file, WaveData& wave, uint64_t& samples
     wave.dataCutShort = wave.declaredSampleBytes > held;
     if (wave.sampleBytes > platform::longestSoundBytes(pcmFormatOf(wave))) {
         problem = "holds more than the " + std::to_string(platform::LongestSoundSeconds / 60) +
-                  " minutes a sound may last; it is not played";
+                  " minutes a sound may last, or more than their " + std::to_string(platform::LongestSoundBytes) +
+                  " bytes at the output's rate; it is not played";
+        return false;
+    }
+    const size_t soundsHeld = platform::soundBytesHeld();
+    if (wave.sampleBytes > platform::SoundBudgetBytes - std::min(soundsHeld, platform::SoundBudgetBytes)) {
+        problem = "its " + std::to_string(wave.sampleBytes) + " bytes of samples do not fit beside the " +
+                  std::to_string(soundsHeld) + " the sounds held now take, of the " +
+                  std::to_string(platform::SoundBudgetBytes) + " all sounds may take; it is not played";
         return false;
     }
     return true;

@@ -28,6 +28,13 @@ struct PacksAhead {
 
 PacksAhead packsAhead;
 
+// What the run's budget leaves for a load while packBytes of packs are held.
+size_t budgetLeft(size_t packBytes)
+{
+    const size_t spent = storedTextureBytes() + imageBudget.refused + packBytes;
+    return imageBudget.bytes > spent ? imageBudget.bytes - spent : 0;
+}
+
 }  // namespace
 
 void startLoadingAhead()
@@ -36,18 +43,23 @@ void startLoadingAhead()
     std::vector<platform::EncodedImage> images;
     const std::span<const BankRow> rows = loadSequenceBanks();
     packsAhead.bytes.resize(rows.size());
+    size_t held = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         std::vector<uint8_t>& bytes = packsAhead.bytes[i];
-        if (!platform::readDataFile(rows[i].packPath, PackBufferSize, bytes)) {
-            bytes.clear();
+        const size_t room = PacksReadAhead - held;
+        if (!platform::readDataFile(rows[i].packPath, room + 1, bytes)) {
+            bytes.clear();  // read again, and warned about, at its turn
             continue;
         }
+        if (bytes.size() > room) {
+            bytes = {};  // beyond the read-ahead: this pack and those after it are read at their turn
+            break;
+        }
+        held += bytes.size();
         for (const PackEntry& entry : readPackLayout(bytes.data(), bytes.size()).images)
             images.push_back(platform::EncodedImage{bytes.data() + entry.offset, entry.length});
     }
-    const size_t heldPixels = storedTextureBytes() / sizeof(uint32_t);
-    platform::decodeAhead(std::move(images), imageBudget.pixels > heldPixels ? imageBudget.pixels - heldPixels : 0,
-                          PackDecodeThreads);
+    platform::decodeAhead(std::move(images), budgetLeft(held), PackDecodeThreads);
 }
 
 void loadSequencePack(const BankRow& row)
@@ -84,11 +96,9 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
     std::vector<platform::EncodedImage> encoded;
     for (const PackEntry& entry : layout.images)
         encoded.push_back(platform::EncodedImage{bytes + entry.offset, entry.length});
-    // What the pictures already held leave of the run's budget. The batch
-    // decodes up to the image that passes it, so once it is spent nothing
-    // more is decoded: the run holds at most one picture beyond it.
-    const size_t heldPixels = storedTextureBytes() / sizeof(uint32_t);
-    const size_t budget = imageBudget.pixels > heldPixels ? imageBudget.pixels - heldPixels : 0;
+    // The batch decodes the images up to the first whose decode does not fit
+    // in what is left: once the budget is spent nothing more is decoded.
+    const size_t budget = budgetLeft(size);
     std::vector<platform::DecodedImage> decoded;
     if (budget > 0)
         decoded = platform::decodeImages(encoded, budget, PackDecodeThreads, platform::closeRequested);
@@ -101,14 +111,16 @@ void loadImagePackBytes(const uint8_t* bytes, size_t size, std::string_view name
         // An image that does not decode leaves its slot empty.
         bank.textures[slot] =
             image.width > 0 ? storeTexture(Texture{image.width, image.height, std::move(image.argb)}) : nullptr;
+        if (bank.textures[slot] == nullptr)
+            imageBudget.refused += platform::budgetedBytes(encoded[slot]);
         if (layout.images[slot].length > 0 && bank.textures[slot] == nullptr)
             undecoded += (undecoded.empty() ? "" : ", ") + std::to_string(slot) +
                          (image.refusal != nullptr ? std::string(" (") + image.refusal + ")" : "");
     }
     if (decoded.size() < layout.images.size())
-        faults += (faults.empty() ? "" : "; ") + std::string("the pictures exceed the ") + std::to_string(budget) +
-                  " pixels left of the run's " + std::to_string(imageBudget.pixels) + "; image " +
-                  std::to_string(decoded.size()) + " and those after it are not decoded";
+        faults += (faults.empty() ? "" : "; ") + std::string("image ") + std::to_string(decoded.size()) +
+                  " needs more memory to decode than the " + std::to_string(budget) + " bytes left of the run's " +
+                  std::to_string(imageBudget.bytes) + "-byte picture budget; it and those after it are not decoded";
     if (!undecoded.empty())
         faults += (faults.empty() ? "" : "; ") + std::string("image ") + undecoded + " cannot be decoded";
     if (!faults.empty())

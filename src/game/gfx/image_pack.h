@@ -14,15 +14,22 @@ struct BankRow;
 struct SpriteBank;
 
 constexpr size_t PackBufferSize = 134217728;  // at most this much of a pack is read
-// Decoding stops once the pictures held for the run would pass this many
-// pixels (512 MiB of ARGB): a few kilobytes of pictures must not exhaust
-// memory. The game's twelve packs hold 14.4 million together, so this is a
-// margin of nine times what they need.
-constexpr size_t RunPixelBudget = size_t{1} << 27;
+// The memory the pictures of a run may take: those held, those refused
+// (each costs what it would have held, so refused work is bounded too), the
+// pack being loaded and every buffer its decodes hold (platform::
+// decodeImages). A few kilobytes of pictures must not exhaust memory; the
+// game's twelve packs hold 58 MB of pictures, a ninth of it.
+constexpr size_t RunPictureBudget = size_t{512} << 20;
+// The packs of the load sequence read at the boot's start, to decode while
+// the logo shows, are held to this many bytes together (the game's are
+// 15 MB); a pack beyond it is read when its turn comes.
+constexpr size_t PacksReadAhead = size_t{32} << 20;
 
-// The budget the loads of this run draw on (tests lower it).
+// The budget the loads of this run draw on (tests lower it), and what the
+// pictures refused so far took of it.
 struct ImageBudget {
-    size_t pixels = RunPixelBudget;
+    size_t bytes = RunPictureBudget;
+    size_t refused = 0;
 };
 
 extern ImageBudget imageBudget;

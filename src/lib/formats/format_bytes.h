@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
-#include "lib/image/image_info.h"
+#include "lib/image/decode_limit.h"
 #include "lib/image/decoded_image.h"
+#include "lib/image/image_info.h"
 
 namespace platform::formats {
 
@@ -35,9 +37,12 @@ inline bool statedSize(ImageInfo& info, const char* format, uint32_t width, uint
 }
 
 // Sizes the picture (its caps were checked on its header) with every pixel
-// opaque black.
+// opaque black; throws bad_alloc when it does not fit in the decode's
+// allowance.
 inline void startPicture(DecodedImage& image, int width, int height)
 {
+    if (!reserveDecodeBytes(size_t(width) * size_t(height) * sizeof(uint32_t)))
+        throw std::bad_alloc();
     image.width = width;
     image.height = height;
     image.argb.assign(size_t(width) * size_t(height), 0xFF000000u);

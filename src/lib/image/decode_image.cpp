@@ -33,11 +33,6 @@ void copyAsArgb(const uint8_t* rgba, DecodedImage& image)
 // JPEG and the BMP kinds stb_image reads, from its RGBA bytes.
 bool decodeWithStb(const uint8_t* bytes, size_t size, const ImageInfo& info, DecodedImage& image)
 {
-    // No block the reader needs is larger than the file and the picture, its
-    // JPEG blocks of up to 32 pixels a side made whole, at four bytes a pixel,
-    // twice over.
-    const size_t pixels = (size_t(info.width) + 31) * (size_t(info.height) + 31);
-    const DecodeBlockLimit limit(2 * (size + pixels * 4) + (size_t{1} << 20));
     int width = 0, height = 0, channels = 0;
     uint8_t* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == nullptr) {
@@ -45,6 +40,10 @@ bool decodeWithStb(const uint8_t* bytes, size_t size, const ImageInfo& info, Dec
         return false;
     }
     bool sane = width == info.width && height == info.height;
+    if (sane && !reserveDecodeBytes(statedPictureBytes(info))) {
+        image.refusal = DecodeOverAllowance;
+        sane = false;
+    }
     if (sane) {
         image.width = width;
         image.height = height;
@@ -109,6 +108,8 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image)
                                  : "a picture whose header is malformed or cut short");
     if (!imageSizeAllowed(info.width, info.height))
         return refuse(image, "a picture over 16384 pixels a side or 33554432 pixels in all");
+    // Every buffer the decoder holds counts against what the header says it needs.
+    const DecodeAllowance allowance(decodeHoldBytes(info));
     const std::string_view format = info.format;
     if (format == "PNG")
         return png::decodePng(bytes, size, image);

@@ -76,6 +76,53 @@ bool readGifInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
     return setSize(info, "GIF", width, height);
 }
 
+// Small blocks beside a decoder's large buffers: code tables, chunk lists.
+constexpr size_t SmallBlocks = size_t{64} << 10;
+
+// The PNG reader's work: the inflated rows (a filter byte each, a row of
+// zeros above the first, a byte after the last), the image data gathered
+// from its chunks and the list of those chunks, both at most the file, and
+// a row of texels.
+// A header cut before its depth and colour type counts as the largest.
+size_t pngWorkBytes(const uint8_t* bytes, size_t size, const ImageInfo& info)
+{
+    const unsigned depth = size > 24 ? std::min(unsigned{bytes[24]}, 16u) : 16u;
+    const unsigned colourType = size > 25 ? bytes[25] : 6u;
+    const unsigned channels = colourType == 0 || colourType == 3 ? 1 : colourType == 2 ? 3 : colourType == 4 ? 2 : 4;
+    const size_t rowBytes = (size_t(uint32_t(info.width)) * channels * depth + 7) / 8;
+    return rowBytes + (rowBytes + 1) * size_t(uint32_t(info.height)) + 1 + 3 * size + size_t(uint32_t(info.width)) * 4 +
+           SmallBlocks;
+}
+
+// stb_image's JPEG work: its RGBA picture, and for each of up to four
+// components its samples and, progressive, a 16-bit coefficient a sample,
+// over the picture made whole in blocks of up to 32 pixels a side.
+size_t jpegWorkBytes(const ImageInfo& info)
+{
+    const size_t whole = (size_t(uint32_t(info.width)) + 31) * (size_t(uint32_t(info.height)) + 31);
+    return statedPictureBytes(info) + whole * 4 * 3 + SmallBlocks;
+}
+
+// The game's own decoders (lib/formats/) hold beside the picture a colour
+// map of at most 65536 entries, a row of the picture and small blocks.
+size_t ownDecoderWorkBytes(const ImageInfo& info)
+{
+    return size_t{65536} * 4 + size_t(uint32_t(info.width)) * 16 + SmallBlocks;
+}
+
+bool readBmpSize(const uint8_t* bytes, size_t size, ImageInfo& info)
+{
+    if (size < 26)
+        return false;
+    const uint32_t headerSize = littleEndian(bytes + 14, 4);
+    if (headerSize == 12)
+        return setSize(info, "BMP", littleEndian(bytes + 18, 2), littleEndian(bytes + 20, 2));
+    if (headerSize < 40)
+        return false;
+    const int32_t height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
+    return setSize(info, "BMP", static_cast<int32_t>(littleEndian(bytes + 18, 4)), std::abs(int64_t{height}));
+}
+
 }  // namespace
 
 bool bmpPixelsInside(const uint8_t* bytes, size_t size)
@@ -101,33 +148,39 @@ bool readImageInfo(const uint8_t* bytes, size_t size, ImageInfo& info)
 {
     info = ImageInfo{};
     if (startsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8)) {
-        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0 ||
+            !setSize(info, "PNG", bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4)))
             return false;
-        return setSize(info, "PNG", bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4));
+        if (imageSizeAllowed(info.width, info.height))
+            info.workBytes = pngWorkBytes(bytes, size, info);
+        return true;
     }
-    if (startsWith(bytes, size, "\xFF\xD8\xFF", 3))
-        return readJpegInfo(bytes, size, info);
+    if (startsWith(bytes, size, "\xFF\xD8\xFF", 3)) {
+        if (!readJpegInfo(bytes, size, info))
+            return false;
+        info.workBytes = jpegWorkBytes(info);
+        return true;
+    }
     if (startsWith(bytes, size, "BM", 2)) {
-        if (size < 26)
+        if (!readBmpSize(bytes, size, info))
             return false;
-        const uint32_t headerSize = littleEndian(bytes + 14, 4);
-        if (headerSize == 12)
-            return setSize(info, "BMP", littleEndian(bytes + 18, 2), littleEndian(bytes + 20, 2));
-        if (headerSize < 40)
-            return false;
-        const int32_t height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
-        return setSize(info, "BMP", static_cast<int32_t>(littleEndian(bytes + 18, 4)), std::abs(int64_t{height}));
+        info.workBytes = statedPictureBytes(info) + SmallBlocks;  // stb_image's RGBA picture
+        return true;
     }
     if (startsWith(bytes, size, "GIF87a", 6) || startsWith(bytes, size, "GIF89a", 6))
         return readGifInfo(bytes, size, info);
+    bool read = false;
     if (startsWith(bytes, size, "DDS ", 4))
-        return formats::readDdsInfo(bytes, size, info);
-    if (startsWith(bytes, size, "P", 1))
-        return formats::readPnmInfo(bytes, size, info);
-    if (startsWith(bytes, size, "#?", 2))
-        return formats::readHdrInfo(bytes, size, info);
-    // TGA has no signature: last, after every format that has one.
-    return formats::readTgaInfo(bytes, size, info);
+        read = formats::readDdsInfo(bytes, size, info);
+    else if (startsWith(bytes, size, "P", 1))
+        read = formats::readPnmInfo(bytes, size, info);
+    else if (startsWith(bytes, size, "#?", 2))
+        read = formats::readHdrInfo(bytes, size, info);
+    else  // TGA has no signature: last, after every format that has one.
+        read = formats::readTgaInfo(bytes, size, info);
+    if (read)
+        info.workBytes = ownDecoderWorkBytes(info);
+    return read;
 }
 
 }  // namespace platform

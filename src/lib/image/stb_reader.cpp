@@ -3,8 +3,8 @@
 // and a JPEG reaches it only after its structure was checked
 // (lib/formats/jpeg_structure.cpp), since this version trusts a scan's
 // tables and decodes any number of scans. Files come from memory, never by
-// name; every block the reader allocates is held to what the picture being
-// decoded can need (decode_limit.h).
+// name; every block the reader allocates is counted against what the
+// picture being decoded can need (decode_limit.h).
 #include <cstdlib>
 
 #include "lib/image/decode_limit.h"
@@ -12,7 +12,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_MALLOC(bytes) platform::decodeAllocate(bytes)
 #define STBI_REALLOC(block, bytes) platform::decodeReallocate(block, bytes)
-#define STBI_FREE(block) std::free(block)
+#define STBI_FREE(block) platform::decodeFree(block)
 #define STBI_ONLY_BMP
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "lib/image/decode_limit.h"
 #include "lib/image/image_info.h"
 #include "lib/png/checksums.h"
 #include "lib/png/inflate.h"
@@ -170,6 +171,8 @@ Span imageDataStream(const Chunks& chunks, std::unique_ptr<uint8_t[]>& joined)
 {
     if (chunks.imageData.size() == 1)
         return chunks.imageData[0];
+    if (!reserveDecodeBytes(chunks.imageDataSize))
+        return {nullptr, 0};
     joined.reset(new uint8_t[chunks.imageDataSize]);
     size_t at = 0;
     for (const Span& span : chunks.imageData) {
@@ -194,17 +197,24 @@ const char* decodeChunks(const Chunks& chunks, DecodedImage& image)
     // byte the row filters may read after the last. Fresh for each picture:
     // the allocator hands a thread the same memory again, while buffers
     // kept by each decode thread would only add to the peak.
+    if (!reserveDecodeBytes(format.rowBytes + filteredSize + 1))
+        return DecodeOverAllowance;
     const std::unique_ptr<uint8_t[]> inflated(new uint8_t[format.rowBytes + filteredSize + 1]);
     uint8_t* const rows = inflated.get();
     std::memset(rows, 0, format.rowBytes);
     std::unique_ptr<uint8_t[]> joined;
     const Span stream = imageDataStream(chunks, joined);
+    if (stream.bytes == nullptr)
+        return DecodeOverAllowance;
     const InflateResult result =
         inflateZlib(stream.bytes, stream.size, rows + format.rowBytes, filteredSize, chunks.checksums);
     if (result.error != nullptr)
         return result.error;
     if (result.written != filteredSize)
         return "the image data ends before the last row";
+    // The picture and a row of texels: counted before they are allocated.
+    if (!reserveDecodeBytes((size_t{chunks.width} * chunks.height + chunks.width) * sizeof(uint32_t)))
+        return DecodeOverAllowance;
     // Each row undone and converted while it is in the cache, into a row of
     // texels appended to the picture: the picture's memory is written once,
     // not cleared first.

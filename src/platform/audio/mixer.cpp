@@ -28,12 +28,14 @@ static bool supportedFormat(const PcmFormat& format)
            format.samplesPerSecond >= LowestBufferRate && format.samplesPerSecond <= HighestBufferRate;
 }
 
+static_assert(LongestSoundBytes == LongestBufferFrames * DeviceChannels * sizeof(float));
+
 size_t longestSoundBytes(const PcmFormat& format)
 {
     if (format.samplesPerSecond == 0)
         return 0;
     const uint64_t frames = ((LongestBufferFrames + 1) * format.samplesPerSecond - 1) / DeviceRate;
-    return static_cast<size_t>(frames * format.blockAlign);
+    return static_cast<size_t>(std::min<uint64_t>(frames * format.blockAlign, LongestSoundBytes));
 }
 
 bool describePcm(const PcmFormat& format, const uint8_t* data, size_t size, PcmSource& source)

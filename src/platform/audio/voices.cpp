@@ -29,6 +29,7 @@ struct VoiceSnapshot {
 std::mutex voiceTableLock;
 MixerVoice* voiceTable[MaxVoices] = {};
 std::vector<RetiredVoice> retiredVoices;
+size_t sampleBytesHeld = 0;  // by the buffers created and not released
 uint64_t passesStarted = 0;
 uint64_t passesFinished = 0;
 
@@ -118,6 +119,7 @@ SoundBuffer createSoundBuffer(const PcmFormat& format, OpenFile&& file, uint64_t
             if (entry == nullptr) {
                 entry = voice;
                 placed = true;
+                sampleBytesHeld += size;
                 break;
             }
         }
@@ -139,8 +141,10 @@ void releaseSoundBuffer(SoundBuffer buffer)
     {
         std::lock_guard hold(voiceTableLock);
         for (MixerVoice*& entry : voiceTable)
-            if (entry == buffer)
+            if (entry == buffer) {
                 entry = nullptr;
+                sampleBytesHeld -= buffer->pcmBytes;
+            }
         if (passesStarted == passesFinished)
             toDelete.push_back(buffer);
         else
@@ -148,6 +152,12 @@ void releaseSoundBuffer(SoundBuffer buffer)
         freeFinishedRetirees(toDelete);
     }
     discardVoices(toDelete);
+}
+
+size_t soundBytesHeld()
+{
+    std::lock_guard hold(voiceTableLock);
+    return sampleBytesHeld;
 }
 
 bool playSoundBuffer(SoundBuffer buffer, bool looping)

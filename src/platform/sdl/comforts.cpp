@@ -5,11 +5,13 @@
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/config_file.h"
+#include "platform/platform.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/window_record.h"
 #include "platform/tick_step.h"
 
 #include <algorithm>
+#include <string>
 
 namespace platform {
 
@@ -41,12 +43,54 @@ bool pausedForFocus()
     return pause;
 }
 
+namespace {
+
+std::string sizeText(int width, int height) { return std::to_string(width) + " by " + std::to_string(height); }
+
+// The largest screen's size (by area); 0 by 0 when SDL knows none.
+SDL_Rect largestScreen()
+{
+    SDL_Rect largest{};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && int64_t{bounds.w} * bounds.h > int64_t{largest.w} * largest.h)
+            largest = bounds;
+    }
+    return largest;
+}
+
+}  // namespace
+
+void holdWindowToScreen(int& width, int& height)
+{
+    SDL_Rect usable{};
+    // SDL_WINDOWPOS_CENTERED opens the window on the first screen.
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0 ||
+        (width <= usable.w && height <= usable.h))
+        return;
+    const int heldWidth = std::min(width, usable.w), heldHeight = std::min(height, usable.h);
+    warn("window: the window size of gloamhall.ini, " + sizeText(width, height) + ", is larger than the screen's " +
+         sizeText(usable.w, usable.h) + "; the window opens at " + sizeText(heldWidth, heldHeight));
+    width = heldWidth;
+    height = heldHeight;
+}
+
+// A size larger than every screen (a window stretched across several) is
+// remembered as the largest screen's.
 void rememberClosingWindowSize()
 {
     int width = windowRecord.windowedWidth;
     int height = windowRecord.windowedHeight;
     if (!windowRecord.fullscreen)
         SDL_GetWindowSize(windowRecord.window, &width, &height);
+    const SDL_Rect screen = largestScreen();
+    if (screen.w > 0 && screen.h > 0 && (width > screen.w || height > screen.h)) {
+        const int heldWidth = std::min(width, screen.w), heldHeight = std::min(height, screen.h);
+        warn("window: the window's size, " + sizeText(width, height) + ", is larger than the largest screen; " +
+             sizeText(heldWidth, heldHeight) + " is remembered");
+        width = heldWidth;
+        height = heldHeight;
+    }
     rememberWindowSize(width, height);
 }
 

@@ -91,8 +91,10 @@ bool openWindow(const WindowOptions& options)
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    windowRecord.window = SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           options.windowWidth, options.windowHeight, flags);
+    int width = options.windowWidth, height = options.windowHeight;
+    holdWindowToScreen(width, height);
+    windowRecord.window =
+        SDL_CreateWindow("Gloamhall-Demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (windowRecord.window == nullptr) {
         showMessage(std::string("Cannot open a window: ") + SDL_GetError(), "Gloamhall-Demo");
         closeWindow();
@@ -101,8 +103,8 @@ bool openWindow(const WindowOptions& options)
     windowRecord.scaleMode = scaleModeNamed(options.scale);
     windowRecord.linearFilter = options.filter == "linear";
     windowRecord.fullscreen = options.fullscreen;
-    windowRecord.windowedWidth = options.windowWidth;
-    windowRecord.windowedHeight = options.windowHeight;
+    windowRecord.windowedWidth = width;
+    windowRecord.windowedHeight = height;
     windowRecord.bindings = options.bindings;
     windowRecord.pauseOnFocusLoss = options.pauseOnFocusLoss;
     if (!openPresentation(options.vsync)) {

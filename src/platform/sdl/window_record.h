@@ -11,8 +11,8 @@
 
 #include "lib/config/config.h"
 #include "lib/input/input_latch.h"
+#include "lib/view/back_buffer.h"
 #include "lib/view/view.h"
-#include "platform/back_buffer.h"
 
 namespace platform {
 
@@ -57,6 +57,9 @@ bool pausedForFocus();
 
 // The window's size (before full screen, when in it) into gloamhall.ini.
 void rememberClosingWindowSize();
+// Holds a window size from gloamhall.ini to the usable part of the screen
+// the window opens on, with a warning when it is larger.
+void holdWindowToScreen(int& width, int& height);
 
 // Moves the mouse position (window pixels) by the controllers' right sticks,
 // the system's pointer with it, and adds their right shoulder buttons to the
