@@ -14,16 +14,13 @@
 
 #include "gfx/image_pack.h"
 #include "gfx/pack_format.h"
+#include "gfx/sprite.h"
 #include "lib/png/inflate.h"
 #include "platform/image_batch.h"
 #include "platform/platform.h"
 #include "support/sdl_image_decode.h"
 
 namespace {
-
-const char* const packPaths[] = {"pic\\logo.tad",     "pic\\load.tad",   "pic\\cursor.tad", "pic\\black.tad",
-                                 "pic\\title.tad",    "pic\\gamemap.tad", "pic\\girlwalk.tad", "pic\\mapobj.tad",
-                                 "pic\\dialog.tad",   "pic\\stand.tad",  "pic\\cg.tad",     "pic\\option.tad"};
 
 struct Pictures {
     std::vector<std::vector<uint8_t>> packs;
@@ -32,9 +29,9 @@ struct Pictures {
 
 bool readPictures(Pictures& pictures)
 {
-    pictures.packs.resize(std::size(packPaths));
-    for (size_t i = 0; i < std::size(packPaths); ++i) {
-        if (!platform::readDataFile(packPaths[i], PackBufferSize, pictures.packs[i]))
+    pictures.packs.resize(bankTable.size());
+    for (size_t i = 0; i < bankTable.size(); ++i) {
+        if (!platform::readDataFile(bankTable[i].packPath, PackBufferSize, pictures.packs[i]))
             return false;
         const std::vector<uint8_t>& pack = pictures.packs[i];
         for (const PackEntry& entry : readPackLayout(pack.data(), pack.size()).images)

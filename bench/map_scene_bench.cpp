@@ -7,10 +7,10 @@
 #include "draw/map_scene.h"
 #include "gfx/device.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "story/script.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 namespace {
 

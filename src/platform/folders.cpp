@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/back_buffer.h"
+#include "lib/view/back_buffer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 

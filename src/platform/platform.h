@@ -1,9 +1,11 @@
 // The game's only door to the operating system. Everything here is plain C++;
-// the implementations under src/platform/ are the only files that include SDL.
+// the implementations under src/platform/ are the only files that include a
+// system's headers (SDL, emscripten).
 //
-// Two backends implement it: the SDL one (a real window, sound, keyboard and
-// mouse) and the headless one (no window, a silent mixer, input from a
-// script). Image decoding and files work the same in both.
+// A build has the headless backend (no window, a silent mixer, input from a
+// script) and one windowed backend: the SDL window on Linux (sdl/) or the
+// page's canvas in the browser (web/). Image decoding and files work the same
+// in all of them.
 #pragma once
 
 #include <cstddef>

@@ -30,7 +30,6 @@ struct Slots {
 };
 
 struct PackContents {
-    const char* file;
     SpriteBank* bank;
     std::vector<Slots> slots;
 };
@@ -38,21 +37,21 @@ struct PackContents {
 const std::vector<PackContents>& packContents()
 {
     static const std::vector<PackContents> packs = {
-        {"logo", &logoBank, {{0, 0, 340, 120}}},
-        {"load", &loadBank, {{0, 0, 960, 540}}},
-        {"cursor", &cursorBank, {{0, 0, 32, 32}}},
-        {"black", &blackBank, {{0, 0, 8, 8}}},
-        {"title", &titleBank, {{0, 6, 960, 540}}},
-        {"gamemap", &gamemapBank, {{0, 0, 1440, 540}, {1, 3, 1960, 540}}},
-        {"girlwalk", &girlwalkBank, {{0, 37, 225, 375}}},
-        {"mapobj", &mapobjBank,
+        {&logoBank, {{0, 0, 340, 120}}},
+        {&loadBank, {{0, 0, 960, 540}}},
+        {&cursorBank, {{0, 0, 32, 32}}},
+        {&blackBank, {{0, 0, 8, 8}}},
+        {&titleBank, {{0, 6, 960, 540}}},
+        {&gamemapBank, {{0, 0, 1440, 540}, {1, 3, 1960, 540}}},
+        {&girlwalkBank, {{0, 37, 225, 375}}},
+        {&mapobjBank,
          {{0, 0, 50, 61}, {1, 1, 128, 128}, {2, 2, 60, 60}, {3, 3, 850, 190}, {4, 9, 1, 1}, {10, 11, 203, 269},
           {12, 13, 200, 100}, {14, 15, 60, 60}, {16, 16, 100, 100}, {17, 18, 130, 60}, {19, 21, 1, 1},
           {22, 22, 80, 80}}},
-        {"dialog", &dialogBank, {{0, 0, 960, 100}, {1, 5, 70, 45}}},
-        {"stand", &standBank, {{0, 4, 320, 540}, {5, 5, 225, 375}}},
-        {"cg", &cgBank, {{0, 2, 960, 540}}},
-        {"option", &optionBank,
+        {&dialogBank, {{0, 0, 960, 100}, {1, 5, 70, 45}}},
+        {&standBank, {{0, 4, 320, 540}, {5, 5, 225, 375}}},
+        {&cgBank, {{0, 2, 960, 540}}},
+        {&optionBank,
          {{0, 0, 45, 48}, {1, 3, 140, 50}, {4, 4, 460, 40}, {5, 5, 48, 42}}},
     };
     return packs;
@@ -64,11 +63,19 @@ std::vector<uint8_t> readBuilt(const std::string& relative)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The bank's pack as the bank list names it, with forward slashes.
+std::string packFile(const PackContents& pack)
+{
+    std::string file = bankRowOf(pack.bank)->packPath;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return file;
+}
+
 void loadPack(const PackContents& pack)
 {
-    const std::vector<uint8_t> bytes = readBuilt(std::string("pic/") + pack.file + ".tad");
-    ASSERT_FALSE(bytes.empty()) << pack.file << ".tad is missing or empty";
-    loadImagePackBytes(bytes.data(), bytes.size(), pack.file, *pack.bank);
+    const std::vector<uint8_t> bytes = readBuilt(packFile(pack));
+    ASSERT_FALSE(bytes.empty()) << packFile(pack) << " is missing or empty";
+    loadImagePackBytes(bytes.data(), bytes.size(), packFile(pack), *pack.bank);
 }
 
 uint8_t alphaAt(const Texture& texture, int x, int y)
@@ -131,8 +138,9 @@ protected:
 
 TEST_F(Pictures, EverySlotTheGameDrawsIsFilledAtItsSize)
 {
+    EXPECT_EQ(packContents().size(), bankTable.size()) << "a bank of gfx/bank_list.h that this test leaves out";
     for (const PackContents& pack : packContents()) {
-        SCOPED_TRACE(pack.file);
+        SCOPED_TRACE(packFile(pack));
         loadPack(pack);
         int count = 0;
         for (const Slots& range : pack.slots) {

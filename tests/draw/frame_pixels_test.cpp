@@ -9,8 +9,8 @@
 #include "draw/map_scene.h"
 #include "gfx/device.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "shell/records.h"
-#include "world/state.h"
 
 namespace {
 

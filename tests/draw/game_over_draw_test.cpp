@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "draw/draw_log.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "story/game_over.h"
-#include "world/state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "draw/draw_log.h"
-#include "draw/map_scene.h"
+#include "draw/heroine.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 namespace {
 

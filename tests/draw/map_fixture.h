@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "draw/draw_log.h"
+#include "records/game_state.h"
 #include "shell/records.h"
-#include "world/state.h"
 
 class MapSceneDraw : public ::testing::Test {
 protected:

@@ -7,9 +7,9 @@
 #include "draw/map_scene.h"
 #include "frontend/menu.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST_F(MapSceneDraw, StruggleArrowsShowTheLitSide)
 
 TEST_F(MapSceneDraw, ThirdCatchShowsThreeIconsOverTheHeroine)
 {
-    gameState.grabState = 1;
-    gameState.catchCount = 3;
+    gameState.grabState = GrabByApparitionA;
+    gameState.catchCount = CatchLimit;
     const int32_t alphas[3] = {255, 128, 40};
     for (int i = 0; i < 3; ++i)
         gameState.catchIcons[i].alpha = alphas[i];

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "draw/draw_log.h"
-#include "draw/map_scene.h"
+#include "draw/room_figures.h"
+#include "records/game_state.h"
 #include "shell/records.h"
-#include "world/state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "frontend/frontend_fixture.h"
 #include "frontend/title.h"
 #include "gfx/device.h"
+#include "records/scene_request.h"
 #include "settings/settings.h"
 #include "shell/records.h"
-#include "shell/scene.h"
 
 using BootTest = FrontendTest;
 

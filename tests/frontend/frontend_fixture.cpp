@@ -9,11 +9,11 @@
 #include "gfx/sprite.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 // Every picture the front end draws gets a one-pixel texture, so draws from
 // the banks are real draws whatever the data folder holds.
@@ -84,7 +84,11 @@ void FrontendTest::press(int key)
     tick();
 }
 
-void FrontendTest::enterTitle() { finishLoading(); }
+void FrontendTest::enterTitle()
+{
+    finishLoading();
+    takeSceneRequest();
+}
 
 void FrontendTest::openMenu(int32_t page)
 {

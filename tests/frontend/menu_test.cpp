@@ -6,8 +6,8 @@
 #include "frontend/options.h"
 #include "frontend/title.h"
 #include "input/input.h"
-#include "shell/scene.h"
-#include "world/state.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 
 using MenuTest = FrontendTest;
 using Sounds = std::vector<std::string>;
@@ -95,7 +95,7 @@ TEST_F(MenuTest, MenuIconOpensAFreshOptionsPage)
     tick();
     gameState.menuOpen = 0;  // back in free play, a drag left over from an earlier visit
     gameState.menuPage = 0;
-    gameState.mapPhase = 1;
+    gameState.mapPhase = MapPhasePlay;
     gameState.dialogueActive = 0;
     optionsScreen.dragState[1] = 1;
     optionsScreen.hoveredSlider = 2;

@@ -3,9 +3,9 @@
 #include "frontend/frontend_fixture.h"
 #include "frontend/title.h"
 #include "input/input.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 #include "settings/settings.h"
-#include "shell/scene.h"
-#include "world/state.h"
 
 using TitleTest = FrontendTest;
 

@@ -9,8 +9,8 @@
 #include "gfx/pack_format.h"
 #include "gfx/sprite.h"
 #include "platform/platform.h"
+#include "records/scene_request.h"
 #include "shell/records.h"
-#include "shell/scene.h"
 
 namespace {
 
@@ -168,14 +168,13 @@ TEST_F(PackLoading, CutPackLoadsTheImagesBeforeTheCutAndWarnsOnce)
     EXPECT_EQ(standBank.textures[1], nullptr);
 }
 
-TEST_F(PackLoading, LoadSequencePresentsOneLoadingFramePerPackThenShowsTheTitle)
+TEST_F(PackLoading, LoadSequencePresentsOneLoadingFramePerPackThenAsksForTheTitle)
 {
     testing::internal::CaptureStderr();
     loadAllPacks();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(gfxDevice.presentCount, 11);
-    EXPECT_EQ(currentScene, SceneTitle);
-    EXPECT_EQ(sceneInitialised, 0);
+    EXPECT_EQ(requestedScene, SceneTitle);
 }
 
 TEST(ImageDecoding, RoundTripsThroughPngWithAlpha)

@@ -17,8 +17,8 @@
 #include "lib/image/image_info.h"
 #include "platform/backend.h"
 #include "platform/image_batch.h"
+#include "records/scene_request.h"
 #include "shell/records.h"
-#include "shell/scene.h"
 #include "support/scenario.h"
 
 namespace {

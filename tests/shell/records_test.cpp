@@ -6,11 +6,11 @@
 #include "frontend/title.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 #include "settings/settings.h"
 #include "shell/records.h"
-#include "shell/scene.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 TEST(Records, ResetRestoresProgramStart)
 {

@@ -8,12 +8,12 @@
 #include "input/input.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "support/draw_capture.h"
 #include "support/held_input.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 namespace {
 
@@ -54,11 +54,18 @@ TEST_F(FrameTick, SwitchingTickDrawsTheOldSceneAndTheNewOneStartsNext)
     gameState.menuPage = MenuPageMain;
     menuScreen.stage = 2;  // fading out to the title
     menuScreen.screenAlpha = 250;
+    titleAlpha = 12;  // left over from the title's fade out
+    titlePhase = TitleFadeOut;
+    titleStartRequested = 1;
     {
         DrawCapture capture;
         frameTick();
         EXPECT_EQ(currentScene, SceneTitle);
+        EXPECT_EQ(requestedScene, NoSceneRequest);
         EXPECT_EQ(sceneInitialised, 0);
+        EXPECT_EQ(titleAlpha, 255);  // the title starts on its fade in
+        EXPECT_EQ(titlePhase, TitleFadeIn);
+        EXPECT_EQ(titleStartRequested, 0);
         EXPECT_TRUE(capture.drew(gamemapBank));  // the map, under the menu
         EXPECT_FALSE(capture.drew(titleBank));
         EXPECT_EQ(gfxDevice.presentCount, 1);
@@ -74,20 +81,17 @@ TEST_F(FrameTick, SwitchingTickDrawsTheOldSceneAndTheNewOneStartsNext)
     EXPECT_EQ(gfxDevice.presentCount, 2);
 }
 
-TEST_F(FrameTick, FinishLoadingSwitchesToTheTitleAndSeedsFromTheTickCount)
+TEST_F(FrameTick, FinishLoadingAsksForTheTitleAndSeedsFromTheTickCount)
 {
     titleAlpha = 12;
-    titlePhase = 2;
-    titleStartRequested = 1;
     sceneInitialised = 1;
     platform::fixTickCount(424242);
     finishLoading();
     const int32_t first = platform::nextRandom();
-    EXPECT_EQ(currentScene, SceneTitle);
-    EXPECT_EQ(sceneInitialised, 0);
-    EXPECT_EQ(titleAlpha, 255);
-    EXPECT_EQ(titlePhase, 0);
-    EXPECT_EQ(titleStartRequested, 0);
+    EXPECT_EQ(requestedScene, SceneTitle);
+    EXPECT_EQ(currentScene, SceneBoot);  // the switch is the frame tick's, at the tick's end
+    EXPECT_EQ(sceneInitialised, 1);
+    EXPECT_EQ(titleAlpha, 12);
     platform::seedRandom(424242);
     EXPECT_EQ(first, platform::nextRandom());
 }

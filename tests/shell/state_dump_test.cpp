@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/channels.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "shell/state_dump.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 TEST(StateDump, RecordsAppearByNameWithTheirValues)
 {

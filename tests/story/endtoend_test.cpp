@@ -3,9 +3,9 @@
 #include <string>
 
 #include "input/input.h"
+#include "records/game_state.h"
 #include "story/script.h"
 #include "support/scenario.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 // The first tick at which `holds` is true of the state, or -1.

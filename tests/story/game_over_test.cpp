@@ -6,9 +6,9 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
-#include "shell/scene.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 #include "story/game_over.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 // A game whose game-over screen shows its two entries, entry 1 lit.
@@ -17,7 +17,7 @@ static void showChoices()
     startNewGame();
     holdTicks(1);
     gameState.room = 2;
-    gameState.catchCount = 3;
+    gameState.catchCount = CatchLimit;
     gameState.popupId = 1;
     resetGameOver(gameOverScreen);
     gameOverScreen.cgPicture = 2;

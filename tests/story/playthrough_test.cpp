@@ -5,9 +5,9 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "story/script.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 struct DoorCase {
@@ -42,7 +42,7 @@ static void useDoor(const DoorCase& c)
     EXPECT_EQ(gameState.room, c.room);
     holdTicks(1);
     EXPECT_EQ(gameState.room, c.nextRoom);
-    EXPECT_EQ(gameState.mapPhase, 0);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseFadeIn);
     EXPECT_EQ(gameState.fadeAlpha, 255);
     EXPECT_EQ(playerState.body.x, 80.0f);
     EXPECT_EQ(gameState.scrollX, 0.0f);
@@ -61,7 +61,7 @@ TEST(Playthrough, EveryDoorThenTheHintThenTheEnd)
     holdTicks(1, {DIK_RIGHT});
     holdTicks(1, {DIK_RIGHT});
     EXPECT_EQ(playerState.body.x, 1360.0f);
-    EXPECT_EQ(gameState.mapPhase, 2);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseLeaveRoomZero);
     holdTicks(15);
     EXPECT_EQ(gameState.room, 1);
     EXPECT_EQ(playerState.body.x, 80.0f);
@@ -92,7 +92,7 @@ TEST(Playthrough, EveryDoorThenTheHintThenTheEnd)
     walkSafelyTo(200.0f);
     holdTicks(1, {DIK_Z});
     EXPECT_EQ(gameState.scriptLine, 30);
-    EXPECT_EQ(gameState.mapPhase, 1);
+    EXPECT_EQ(gameState.mapPhase, MapPhasePlay);
     EXPECT_EQ(gameState.room, 3);
     for (int again = 0; again < 3; ++again) {
         holdTicks(17);

@@ -5,9 +5,9 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "story/script.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 static std::u16string textOf(int row)
@@ -48,7 +48,7 @@ TEST(Script, LineClosesOnlyAfterItIsComplete)
 {
     startNewGame();
     holdTicks(26);
-    ASSERT_EQ(gameState.mapPhase, 1);
+    ASSERT_EQ(gameState.mapPhase, MapPhasePlay);
     holdTicks(1, {}, {400, 300, true});
     EXPECT_EQ(gameState.typedChars, 1);
     holdTicks(1);

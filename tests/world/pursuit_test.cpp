@@ -5,6 +5,7 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "story/game_over.h"
@@ -12,7 +13,6 @@
 #include "world/hotspots.h"
 #include "world/resets.h"
 #include "world/room_logic.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 static bool heardVoice()
@@ -56,7 +56,7 @@ TEST(Pursuit, ReachEndsAreInclusive)
         resetAllRecords();
         newGame(gameState);
         gameState.chapter = 1;
-        gameState.mapPhase = 1;
+        gameState.mapPhase = MapPhasePlay;
         gameState.dialogueActive = 0;
         gameState.room = 2;
         resetPlayer();
@@ -74,10 +74,10 @@ TEST(Pursuit, ReachEndsAreInclusive)
 TEST(Pursuit, SeizureByAPlacesHerUnderIt)
 {
     seizeInRoomTwo();
-    ASSERT_EQ(gameState.grabState, 1);
+    ASSERT_EQ(gameState.grabState, GrabByApparitionA);
     EXPECT_EQ(playerState.body.x, 526.0f);
     EXPECT_EQ(gameState.scrollX, 46.0f);
-    EXPECT_EQ(playerState.motion, 3);
+    EXPECT_EQ(playerState.motion, MotionCaught);
     EXPECT_EQ(playerState.facingLeft, 0);
     EXPECT_EQ(gameState.catchCount, 1);
     EXPECT_EQ(progressMarks.eventMarks[0], 1);
@@ -100,10 +100,10 @@ TEST(Pursuit, SeizureByBPlacesHerUnderIt)
     for (int guard = 0; guard < 1000 && gameState.apparitionB.flag == 0; ++guard)
         holdTicks(1);
     walkRightUntilSeized();
-    ASSERT_EQ(gameState.grabState, 2);
+    ASSERT_EQ(gameState.grabState, GrabByApparitionB);
     EXPECT_EQ(playerState.body.x, 1102.0f);
     EXPECT_EQ(gameState.scrollX, 622.0f);
-    EXPECT_EQ(playerState.motion, 3);
+    EXPECT_EQ(playerState.motion, MotionCaught);
     EXPECT_EQ(gameState.catchCount, 1);
 }
 
@@ -116,10 +116,10 @@ TEST(Pursuit, AlternatingKeysOnConsecutiveTicksFreeHer)
     for (int press = 2; press <= 20; ++press)
         holdTicks(1, {press % 2 == 0 ? DIK_RIGHT : DIK_LEFT});
     EXPECT_EQ(gameState.struggle.frameTicks, 20);
-    EXPECT_EQ(playerState.motion, 3);
+    EXPECT_EQ(playerState.motion, MotionCaught);
     holdTicks(1, {DIK_LEFT});
-    EXPECT_EQ(gameState.grabState, 0);
-    EXPECT_EQ(playerState.motion, 0);
+    EXPECT_EQ(gameState.grabState, GrabFree);
+    EXPECT_EQ(playerState.motion, MotionIdle);
     EXPECT_EQ(playerState.picture, 0);
     EXPECT_EQ(gameState.struggle.frameTicks, 0);
     EXPECT_EQ(gameState.apparitionA.timer, 1);
@@ -130,7 +130,7 @@ TEST(Pursuit, AlternatingKeysOnConsecutiveTicksFreeHer)
     EXPECT_EQ(playerState.body.x, 526.0f);  // still in reach, but it is gone
     holdTicks(3, {DIK_LEFT});
     EXPECT_EQ(playerState.body.x, 522.0f);
-    EXPECT_EQ(gameState.grabState, 0);
+    EXPECT_EQ(gameState.grabState, GrabFree);
 
     takeDoor(1300.0f);  // the catch goes with her into room 3
     EXPECT_EQ(gameState.room, 3);
@@ -146,8 +146,8 @@ TEST(Pursuit, HoldingOneKeyFreesNobody)
     EXPECT_EQ(gameState.struggle.frameTicks, 2);
     holdTicks(100, {DIK_LEFT});   // then once per turn
     EXPECT_EQ(gameState.struggle.frameTicks, 3);
-    EXPECT_EQ(gameState.grabState, 1);
-    EXPECT_EQ(playerState.motion, 3);
+    EXPECT_EQ(gameState.grabState, GrabByApparitionA);
+    EXPECT_EQ(playerState.motion, MotionCaught);
 
     // From a fresh struggle, a Right right after the first Left does not count.
     gameState.struggle = Actor{};
@@ -171,8 +171,8 @@ TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
     int ticks = 0;
     for (; ticks < 1000 && gameState.mapPhase != 15; ++ticks)
         holdTicks(1);
-    ASSERT_EQ(gameState.mapPhase, 15);
-    EXPECT_EQ(gameState.catchCount, 3);
+    ASSERT_EQ(gameState.mapPhase, MapPhaseGameOverFade);
+    EXPECT_EQ(gameState.catchCount, CatchLimit);
     EXPECT_EQ(playerState.body.timer, 6);
     EXPECT_EQ(playerState.picture, 37);
     EXPECT_GT(ticks, 600);
@@ -212,9 +212,9 @@ TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
     EXPECT_EQ(gameState.room, 0);
     EXPECT_EQ(gameState.chapter, 1);
     EXPECT_EQ(gameState.catchCount, 0);
-    EXPECT_EQ(gameState.grabState, 0);
+    EXPECT_EQ(gameState.grabState, GrabFree);
     EXPECT_EQ(gameState.fadeAlpha, 255);
-    EXPECT_EQ(playerState.motion, 0);
+    EXPECT_EQ(playerState.motion, MotionIdle);
     EXPECT_EQ(playerState.body.x, 80.0f);
     EXPECT_EQ(hotspotCount, 12);
     EXPECT_EQ(hotspots[11].state, 0);
@@ -231,9 +231,9 @@ TEST(Pursuit, SeizureAtTwoCatchesCannotBeEscaped)
     goToRoom(2);
     gameState.catchCount = 2;
     walkRightUntilSeized();
-    EXPECT_EQ(gameState.catchCount, 3);
+    EXPECT_EQ(gameState.catchCount, CatchLimit);
     for (int press = 0; press < 40; ++press)
         holdTicks(1, {press % 2 == 0 ? DIK_LEFT : DIK_RIGHT});
     EXPECT_EQ(gameState.struggle.frameTicks, 0);
-    EXPECT_EQ(gameState.grabState, 1);
+    EXPECT_EQ(gameState.grabState, GrabByApparitionA);
 }

@@ -9,11 +9,11 @@
 #include "input/input.h"
 #include "lib/keys/keynames.h"
 #include "platform/backend.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/script.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 void startNewGame()
 {
@@ -83,14 +83,14 @@ void playOpening()
     for (int guard = 0; guard < 27 && gameState.dialogueActive == 1; ++guard)
         confirmLine();
     ASSERT_EQ(gameState.dialogueActive, 0);
-    ASSERT_EQ(gameState.mapPhase, 1);
+    ASSERT_EQ(gameState.mapPhase, MapPhasePlay);
 }
 
 void expectFadeInToPlay()
 {
     holdTicks(26);
     EXPECT_EQ(gameState.fadeAlpha, 0);
-    EXPECT_EQ(gameState.mapPhase, 1);
+    EXPECT_EQ(gameState.mapPhase, MapPhasePlay);
     EXPECT_EQ(gameState.dialogueActive, 0);
 }
 
@@ -134,7 +134,7 @@ void walkSafelyTo(float x)
             holdTicks(1, {left ? DIK_LEFT : DIK_RIGHT});
     }
     holdTicks(1);
-    ASSERT_EQ(gameState.grabState, 0);
+    ASSERT_EQ(gameState.grabState, GrabFree);
     ASSERT_EQ(playerState.body.x, x);
 }
 
@@ -159,5 +159,5 @@ void goToRoom(int target)
     if (target >= 3)
         takeDoor(1300.0f);
     ASSERT_EQ(gameState.room, target);
-    ASSERT_EQ(gameState.mapPhase, 1);
+    ASSERT_EQ(gameState.mapPhase, MapPhasePlay);
 }

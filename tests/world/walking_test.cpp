@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "input/input.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "world/rooms.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 struct BandCase {
@@ -39,7 +39,7 @@ TEST(Walking, BandEdgesMoveAndScrollExactly)
         playerState.body.x = c.x;
         playerState.body.speed = 2.0f;
         gameState.scrollX = c.scrollX;
-        playerState.motion = 1;
+        playerState.motion = MotionWalking;
         actionFlags.leftHeld = c.left ? 1 : 0;
         actionFlags.rightHeld = c.left ? 0 : 1;
         updateWalking();
@@ -98,7 +98,7 @@ TEST(Walking, StartsOnSecondTickAndStandsOnRelease)
     startNewGame();
     playOpening();
     holdTicks(1, {DIK_RIGHT});
-    EXPECT_EQ(playerState.motion, 1);
+    EXPECT_EQ(playerState.motion, MotionWalking);
     EXPECT_EQ(playerState.body.x, 80.0f);
     EXPECT_EQ(playerState.picture, 0);
     holdTicks(7, {DIK_RIGHT});
@@ -111,7 +111,7 @@ TEST(Walking, StartsOnSecondTickAndStandsOnRelease)
     holdTicks(1, {DIK_RIGHT});
     EXPECT_EQ(playerState.picture, 2);  // a whole cycle is 70 ticks
     holdTicks(1);
-    EXPECT_EQ(playerState.motion, 0);
+    EXPECT_EQ(playerState.motion, MotionIdle);
     EXPECT_EQ(playerState.picture, 0);
     EXPECT_EQ(playerState.body.x, 236.0f);
 }
@@ -124,14 +124,14 @@ TEST(Walking, DownEndsTheWalkAndIgnoresDirections)
     const float x = playerState.body.x;
     holdTicks(1, {DIK_RIGHT, DIK_DOWN});
     EXPECT_EQ(playerState.body.x, x + 2.0f);  // that tick still moves
-    EXPECT_EQ(playerState.motion, 2);
+    EXPECT_EQ(playerState.motion, MotionDownPose);
     holdTicks(1, {DIK_DOWN, DIK_LEFT});
     EXPECT_EQ(playerState.picture, 11);
     holdTicks(60, {DIK_DOWN, DIK_RIGHT});
     EXPECT_EQ(playerState.picture, 12);
     EXPECT_EQ(playerState.body.x, x + 2.0f);
     holdTicks(1);
-    EXPECT_EQ(playerState.motion, 0);
+    EXPECT_EQ(playerState.motion, MotionIdle);
     EXPECT_EQ(playerState.picture, 0);
 }
 
@@ -142,9 +142,9 @@ TEST(Walking, CaughtAnimationCountsCatchesAndEndsInTheFade)
 {
     resetAllRecords();
     gameState.room = 2;
-    gameState.mapPhase = 1;
+    gameState.mapPhase = MapPhasePlay;
     gameState.catchCount = 1;
-    playerState.motion = 3;
+    playerState.motion = MotionCaught;
     playerState.body.x = 526.0f;
     struct Change {
         int tick;
@@ -168,7 +168,7 @@ TEST(Walking, CaughtAnimationCountsCatchesAndEndsInTheFade)
         EXPECT_EQ(changes[i].stage, expected[i].stage);
         EXPECT_EQ(changes[i].catches, expected[i].catches) << "stage " << expected[i].stage;
     }
-    EXPECT_EQ(gameState.mapPhase, 15);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseGameOverFade);
     EXPECT_EQ(playerState.picture, 37);
     EXPECT_EQ(playerState.body.x, 526.0f);
     updateWalking();

@@ -7,6 +7,7 @@
 #include "frontend/menu.h"
 #include "gfx/device.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "story/game_over.h"
@@ -14,7 +15,6 @@
 #include "support/held_input.h"
 #include "world/hotspots.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ GameState dirtyGame()
     g.banner = dirtyActor(60);
     g.apparitionA = dirtyActor(70);
     g.apparitionB = dirtyActor(80);
-    g.grabState = 2;
+    g.grabState = GrabByApparitionB;
     g.ghost = dirtyActor(90);
     g.menuPage = 3;
     return g;
@@ -132,7 +132,7 @@ void dirtyPlayerAndHotspots()
 {
     playerState.body = dirtyActor(100);
     playerState.picture = 5;
-    playerState.motion = 3;
+    playerState.motion = MotionCaught;
     playerState.facingLeft = 1;
     for (Hotspot& row : hotspots)
         row = {7, 7, 7, 7, 7, 7.0f, 7.0f};
@@ -147,7 +147,7 @@ void expectPlayerReset()
     });
     expectActor(playerState.body, body, "body");
     EXPECT_EQ(playerState.picture, 0);
-    EXPECT_EQ(playerState.motion, 0);
+    EXPECT_EQ(playerState.motion, MotionIdle);
     EXPECT_EQ(playerState.facingLeft, 0);
 }
 
@@ -171,7 +171,7 @@ TEST(GameStateResets, NewGameAndRestartChapterFieldByField)
     GameState restarted = before;
     dirtyPlayerAndHotspots();
     newGame(fresh);
-    EXPECT_EQ(playerState.motion, 3);  // newGame leaves the heroine and the hotspots alone
+    EXPECT_EQ(playerState.motion, MotionCaught);  // newGame leaves the heroine and the hotspots alone
     EXPECT_EQ(hotspotCount, 40);
     restartChapter(restarted);
     for (const NumberRow& row : numberRows) {
@@ -222,7 +222,7 @@ TEST_F(GameSceneTick, FirstTickResetsTheHeroineAndTheHotspots)
 TEST_F(GameSceneTick, MenuOpenedByTheMapUpdatesFromTheNextTick)
 {
     frameTick();  // first-entry step
-    gameState.mapPhase = 1;
+    gameState.mapPhase = MapPhasePlay;
     gameState.dialogueActive = 0;
     gameState.fadeAlpha = 0;
     holdForNextPoll({{DIK_ESCAPE}});
@@ -243,7 +243,7 @@ TEST_F(GameSceneTick, GameOverOpenedByTheMapUpdatesFromTheNextTick)
 {
     frameTick();
     gameState.room = 2;
-    gameState.mapPhase = 15;
+    gameState.mapPhase = MapPhaseGameOverFade;
     gameState.fadeAlpha = 250;
     {
         DrawCapture capture;

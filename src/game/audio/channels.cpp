@@ -16,7 +16,7 @@ struct ChannelRule {
     const char* requestName;
 };
 
-constexpr ChannelRule channelRules[3] = {
+constexpr ChannelRule channelRules[ChannelCount] = {
     {"sound\\bgm\\%d.wav", true, "music"},
     {"sound\\se\\%d.wav", false, "effect"},
     {"sound\\voice\\%d.wav", false, "voice"},

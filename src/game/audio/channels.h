@@ -9,10 +9,11 @@ using Channel = int32_t;
 constexpr Channel ChannelMusic = 0;
 constexpr Channel ChannelEffect = 1;
 constexpr Channel ChannelVoice = 2;
+constexpr int ChannelCount = 3;  // each with its volume and its slider
 
 struct AudioSettings {
-    int32_t volume[3] = {80, 80, 80};
-    int32_t channelSlot[3] = {-1, -1, -1};
+    int32_t volume[ChannelCount] = {80, 80, 80};
+    int32_t channelSlot[ChannelCount] = {-1, -1, -1};
 };
 
 extern AudioSettings audioSettings;

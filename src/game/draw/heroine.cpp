@@ -1,9 +1,9 @@
 // The heroine at her room position, facing the way she last walked, and the
 // markers of the hotspots she stands in, over her head.
-#include "draw/map_scene.h"
+#include "draw/heroine.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 void drawHeroine(const PlayerState& player)
 {

@@ -3,14 +3,16 @@
 // icon and the screen fade.
 #include "draw/map_scene.h"
 
+#include "draw/heroine.h"
+#include "draw/room_figures.h"
 #include "frontend/menu.h"
 #include "gfx/device.h"
 #include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
+#include "records/game_state.h"
 #include "story/script.h"
 #include "world/hotspots.h"
 #include "world/rooms.h"
-#include "world/state.h"
 
 constexpr int32_t ArrowLeftPicture = 12;
 constexpr int32_t ArrowRightPicture = 13;
@@ -34,7 +36,7 @@ static void drawBackground()
 // which is lit.
 static void drawStruggleArrows()
 {
-    if (gameState.grabState <= GrabFree || gameState.catchCount >= 3)
+    if (gameState.grabState <= GrabFree || gameState.catchCount >= CatchLimit)
         return;
     const int32_t phase = gameState.struggle.flag;
     if (phase != 0 && phase != 1)
@@ -94,7 +96,7 @@ static void drawRoomBanner()
 
 static void drawCatchIcons()
 {
-    for (int32_t i = 0; i < gameState.catchCount && i < 3; ++i) {
+    for (int32_t i = 0; i < gameState.catchCount && i < CatchLimit; ++i) {
         setQuadRect(mapobjBank, 8.0f + 90.0f * static_cast<float>(i), 7.0f, 100.0f, 100.0f);
         drawAtAlpha(mapobjBank, CatchIconPicture, gameState.catchIcons[i].alpha);
     }

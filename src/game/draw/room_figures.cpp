@@ -1,9 +1,9 @@
 // What stands in the rooms behind the heroine: the object of room 0 with its
 // glow, the two pictures of rooms 2 and 3 with their apparitions, the ghost.
-#include "draw/map_scene.h"
+#include "draw/room_figures.h"
 #include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
-#include "world/state.h"
+#include "records/game_state.h"
 
 constexpr int32_t ObjectPicture = 0;
 constexpr int32_t FramePicture = 10;

@@ -7,8 +7,8 @@
 #include "gfx/sprite.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/scene_request.h"
 #include "settings/settings.h"
-#include "shell/scene.h"
 
 int32_t bootPhase = BootFirstTick;
 int32_t logoAlpha = 0;
@@ -70,7 +70,7 @@ void loadAllPacks()
 
 void finishLoading()
 {
-    switchToTitle();
+    requestScene(SceneTitle);
     platform::seedRandom(platform::tickCount());
 }
 

@@ -16,5 +16,8 @@ extern int32_t logoAlpha;
 void loadAllPacks();
 void drawLoadingFrame();
 
-// The closing step of the load sequence: switch to the title and seed the random numbers.
+// The boot scene's tick (the frame tick calls it while the boot runs).
+void runBootScene();
+
+// The closing step of the load sequence: ask for the title and seed the random numbers.
 void finishLoading();

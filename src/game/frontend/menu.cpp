@@ -6,9 +6,9 @@
 #include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
-#include "shell/scene.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 #include "world/resets.h"
-#include "world/state.h"
 
 MenuScreen menuScreen;
 
@@ -80,7 +80,7 @@ static void fadeOutToTitle()
     if (menuScreen.screenAlpha < 255)
         return;
     menuScreen.screenAlpha = 255;
-    switchToTitle();
+    requestScene(SceneTitle);
 }
 
 void updateGameMenu()

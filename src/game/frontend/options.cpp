@@ -13,7 +13,7 @@
 
 OptionsScreen optionsScreen;
 
-constexpr int32_t SliderCount = 3;
+constexpr int32_t SliderCount = ChannelCount;  // one a channel
 constexpr float TrackLeft = SliderKnobZeroX;
 constexpr float TrackSpan = SliderKnobSpan;
 constexpr float KnobHalfWidth = SliderKnobWidth / 2;

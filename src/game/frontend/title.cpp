@@ -5,10 +5,9 @@
 #include "gfx/quad_helpers.h"
 #include "gfx/sprite.h"
 #include "input/input.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 #include "settings/settings.h"
-#include "shell/scene.h"
-#include "world/resets.h"
-#include "world/state.h"
 
 int32_t titleAlpha = 0;
 int32_t titlePhase = 0;
@@ -38,11 +37,10 @@ void runTitleScene()
 
 static void startGame()
 {
-    currentScene = SceneGame;
+    requestScene(SceneGame);
     newGame(gameState);
     gameState.chapter = 1;
     stopMusic();
-    sceneInitialised = 0;
 }
 
 void updateTitle()

@@ -11,6 +11,9 @@ extern int32_t titleAlpha;
 extern int32_t titlePhase;
 extern int32_t titleStartRequested;
 
+// The title scene's tick (the frame tick calls it while the title runs).
+void runTitleScene();
+
 void resetTitleFade();
 void updateTitle();
 void drawTitle();

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/back_buffer.h"
+#include "lib/view/back_buffer.h"
+#include "records/text_rect.h"
 
 // Format values kept as the presentation record names them.
 constexpr uint32_t FormatUnknown = 0;
@@ -61,13 +62,6 @@ struct TextFont {
 constexpr uint32_t DT_CENTER = 0x1;
 constexpr uint32_t DT_VCENTER = 0x4;
 constexpr uint32_t DT_WORDBREAK = 0x10;
-
-struct TextRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
 
 extern GfxDevice gfxDevice;
 extern PresentParams presentParams;

@@ -7,32 +7,14 @@
 #include <cmath>
 #include <memory>
 
-SpriteBank loadBank;
-SpriteBank cursorBank;
-SpriteBank blackBank;
-SpriteBank titleBank;
-SpriteBank gamemapBank;
-SpriteBank girlwalkBank;
-SpriteBank mapobjBank;
-SpriteBank dialogBank;
-SpriteBank standBank;
-SpriteBank cgBank;
-SpriteBank optionBank;
-SpriteBank logoBank;
+#define BANK(global, pack, pictures) SpriteBank global;
+#include "gfx/bank_list.h"
+#undef BANK
 
 const std::array<BankRow, BankCount> bankTable = {{
-    {&loadBank, "loadBank", "pic\\load.tad", 1},
-    {&cursorBank, "cursorBank", "pic\\cursor.tad", 1},
-    {&blackBank, "blackBank", "pic\\black.tad", 1},
-    {&titleBank, "titleBank", "pic\\title.tad", 7},
-    {&gamemapBank, "gamemapBank", "pic\\gamemap.tad", 4},
-    {&girlwalkBank, "girlwalkBank", "pic\\girlwalk.tad", 38},
-    {&mapobjBank, "mapobjBank", "pic\\mapobj.tad", 23},
-    {&dialogBank, "dialogBank", "pic\\dialog.tad", 6},
-    {&standBank, "standBank", "pic\\stand.tad", 6},
-    {&cgBank, "cgBank", "pic\\cg.tad", 3},
-    {&optionBank, "optionBank", "pic\\option.tad", 6},
-    {&logoBank, "logoBank", "pic\\logo.tad", 1},
+#define BANK(global, pack, pictures) {&global, #global, "pic\\" #pack ".tad", pictures},
+#include "gfx/bank_list.h"
+#undef BANK
 }};
 
 const BankRow* bankRowOf(const SpriteBank* bank)

@@ -23,18 +23,9 @@ struct SpriteBank {
     std::array<const Texture*, TextureSlots> textures = {};  // null = empty slot
 };
 
-extern SpriteBank loadBank;
-extern SpriteBank cursorBank;
-extern SpriteBank blackBank;
-extern SpriteBank titleBank;
-extern SpriteBank gamemapBank;
-extern SpriteBank girlwalkBank;
-extern SpriteBank mapobjBank;
-extern SpriteBank dialogBank;
-extern SpriteBank standBank;
-extern SpriteBank cgBank;
-extern SpriteBank optionBank;
-extern SpriteBank logoBank;
+#define BANK(global, pack, pictures) extern SpriteBank global;
+#include "gfx/bank_list.h"
+#undef BANK
 
 // One row per bank: its global, the global's name (for messages and the draw
 // log), the pack that fills it and how many pictures the game draws from it.
@@ -44,7 +35,11 @@ struct BankRow {
     const char* packPath;
     int32_t slotCount;
 };
-constexpr int BankCount = 12;
+#define BANK(global, pack, pictures) +1
+constexpr int BankCount = 0
+#include "gfx/bank_list.h"
+    ;
+#undef BANK
 
 // In the order the load sequence fills them; the logo, which the boot's
 // first tick loads, stands last.

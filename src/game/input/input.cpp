@@ -35,12 +35,12 @@ void pollInput()
     in.leftButtonDown = buttonDown ? 1 : 0;
     if (in.cursorX <= 0)
         in.cursorX = 0;
-    else if (in.cursorX >= 1280)
-        in.cursorX = 1280;
+    else if (in.cursorX >= CursorLimitX)
+        in.cursorX = CursorLimitX;
     if (in.cursorY <= 0)
         in.cursorY = 0;
-    else if (in.cursorY >= 720)
-        in.cursorY = 720;
+    else if (in.cursorY >= CursorLimitY)
+        in.cursorY = CursorLimitY;
 }
 
 void deriveActionFlags()

@@ -24,9 +24,14 @@ struct MouseState {  // DIMOUSESTATE
     uint8_t rgbButtons[4] = {};
 };
 
+// The cursor's clamp: a 1280 by 720 client area, wider than the 959 by 539
+// picture, so a cursor a little past the picture's edge still reads where it is.
+constexpr int32_t CursorLimitX = 1280;
+constexpr int32_t CursorLimitY = 720;
+
 struct InputState {
-    int32_t cursorX = 0;  // client pixels, clamped to 0..1280
-    int32_t cursorY = 0;  // client pixels, clamped to 0..720
+    int32_t cursorX = 0;  // client pixels, clamped to 0..CursorLimitX
+    int32_t cursorY = 0;  // client pixels, clamped to 0..CursorLimitY
     uint8_t keyboardRaw[256] = {};
     uint8_t keyHeld[256] = {};
     uint8_t keyPressed[256] = {};

@@ -111,8 +111,9 @@ std::string decodeSettings(const uint8_t* bytes, size_t size)
     std::string_view plain(text.c_str());
     size_t firstF = plain.find('f');
     const int volumes = parseVolumes(plain.substr(0, firstF));
-    if (volumes < 3)
-        addFault(faults, "only " + std::to_string(volumes) + " of the 3 volumes read");
+    if (volumes < ChannelCount)
+        addFault(faults, "only " + std::to_string(volumes) + " of the " + std::to_string(ChannelCount) +
+                             " volumes read");
     for (int slider = 0; slider < volumes; ++slider)
         if (audioSettings.volume[slider] < 0 || audioSettings.volume[slider] > 100)
             addFault(faults, "volume " + std::to_string(audioSettings.volume[slider]) + " is outside 0 to 100");

@@ -1,8 +1,6 @@
-// The game scene: the map with the in-game menu over it, or the game-over
-// screen. The map opens the menu through here.
+// The game scene: the map and its phase machine (fades, play, the banner,
+// the game-over fade) with the in-game menu over it, or the game-over screen.
 #pragma once
 
-// The in-game menu over the map, on its main page or straight on the
-// options page, from the next tick on.
-void openGameMenu();
-void openGameMenuOnOptions();
+// The game scene's tick (the frame tick calls it while the game runs).
+void runGameScene();

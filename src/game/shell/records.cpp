@@ -14,11 +14,11 @@
 #include "gfx/text.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
+#include "records/scene_request.h"
 #include "settings/settings.h"
-#include "shell/scene.h"
 #include "story/game_over.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 static void resetBanks()
 {
@@ -45,6 +45,7 @@ void resetAllRecords()
 {
     currentScene = SceneBoot;
     sceneInitialised = 0;
+    requestedScene = NoSceneRequest;
     inputState = InputState{};
     actionFlags = ActionFlags{};
     gfxDevice.sceneOpen = false;

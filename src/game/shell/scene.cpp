@@ -1,10 +1,9 @@
 #include "shell/scene.h"
 
+#include "frontend/boot.h"
 #include "frontend/title.h"
 #include "input/input.h"
-
-SceneId currentScene = SceneBoot;
-int32_t sceneInitialised = 0;
+#include "shell/game_scene.h"
 
 namespace {
 
@@ -16,6 +15,17 @@ constexpr SceneId SceneCount = sizeof(sceneHandlers) / sizeof(sceneHandlers[0]);
 
 }  // namespace
 
+void takeSceneRequest()
+{
+    if (requestedScene == NoSceneRequest)
+        return;
+    currentScene = requestedScene;
+    requestedScene = NoSceneRequest;
+    if (currentScene == SceneTitle)
+        resetTitleFade();
+    sceneInitialised = 0;
+}
+
 void frameTick()
 {
     pollInput();
@@ -23,11 +33,5 @@ void frameTick()
     // An unknown scene draws no frame.
     if (currentScene >= 0 && currentScene < SceneCount)
         sceneHandlers[currentScene]();
-}
-
-void switchToTitle()
-{
-    currentScene = SceneTitle;
-    resetTitleFade();
-    sceneInitialised = 0;
+    takeSceneRequest();
 }

@@ -13,11 +13,11 @@
 #include "frontend/options.h"
 #include "frontend/title.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "shell/scene.h"
 #include "story/game_over.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 namespace {
 
@@ -232,8 +232,8 @@ void putAudio(std::string& out)
 {
     key(out, "audioSettings");
     out += '{';
-    putArray(out, "volume", audioSettings.volume, 3);
-    putArray(out, "channelSlot", audioSettings.channelSlot, 3);
+    putArray(out, "volume", audioSettings.volume, ChannelCount);
+    putArray(out, "channelSlot", audioSettings.channelSlot, ChannelCount);
     out += '}';
     key(out, "soundSlots");
     out += '[';

@@ -5,7 +5,7 @@
 
 #include "gfx/sprite.h"
 #include "platform/usage.h"
-#include "shell/scene.h"
+#include "records/scene_request.h"
 
 Spread spreadOf(std::vector<double> values)
 {

@@ -2,7 +2,7 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
-#include "shell/scene.h"
+#include "records/scene_request.h"
 #include "world/resets.h"
 
 GameOverScreen gameOverScreen;
@@ -88,7 +88,7 @@ void updateGameOver()
         s.screenAlpha += 15;
         if (s.screenAlpha >= 255) {
             s.screenAlpha = 255;
-            switchToTitle();
+            requestScene(SceneTitle);
         }
         break;
     default: break;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "world/state.h"
+#include "records/game_state.h"
 
 struct GameOverScreen {
     int32_t screenAlpha = 0;

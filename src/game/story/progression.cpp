@@ -1,6 +1,6 @@
 #include "story/progression.h"
 
-#include "world/state.h"
+#include "records/game_state.h"
 
 struct Door {
     int32_t room;

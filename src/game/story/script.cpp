@@ -2,7 +2,7 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
-#include "world/state.h"
+#include "records/game_state.h"
 
 static constexpr const char16_t* Varezev = u"Varezev";
 static constexpr const char16_t* Zivi = u"Zivi";
@@ -55,12 +55,6 @@ int32_t scriptTextLength(int32_t row)
     for (const char16_t* c = script[row].text; *c != u'\0'; ++c)
         length += 1;
     return length;
-}
-
-void startScriptLine(int32_t row)
-{
-    gameState.dialogueActive = 1;
-    gameState.scriptLine = row;
 }
 
 // One character per tick; a complete line waits for the press that ends it,

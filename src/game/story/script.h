@@ -12,16 +12,10 @@ struct ScriptLine {
 };
 
 constexpr int ScriptRows = 31;
-constexpr int32_t ScriptRowLockedDoor = 27;  // also the first row after the opening
-constexpr int32_t ScriptRowHint = 28;
-constexpr int32_t ScriptRowClosing = 30;
 extern const ScriptLine script[ScriptRows];
 
 // Length of a row's text in UTF-16 code units.
 int32_t scriptTextLength(int32_t row);
-
-// Puts a script row up in the dialogue box.
-void startScriptLine(int32_t row);
 
 // One tick of the typewriter while a line is up.
 void updateTypewriter();

@@ -1,6 +1,6 @@
 #include "world/haunts.h"
 
-#include "world/state.h"
+#include "records/game_state.h"
 
 void pulseGlow()
 {

@@ -1,6 +1,6 @@
 #include "world/hotspots.h"
 
-#include "world/state.h"
+#include "records/game_state.h"
 
 const Hotspot hotspotSource[HotspotSourceRows] = {
     {0, 0, 1, 0, 2, 1110.0f, 1230.0f},   // room 0: the close-up

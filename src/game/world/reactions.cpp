@@ -2,10 +2,9 @@
 
 #include "audio/channels.h"
 #include "input/input.h"
-#include "story/script.h"
+#include "records/game_state.h"
 #include "world/haunts.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 
 // A row is confirmed when confirm goes down while the heroine stands in it;
 // every reaction opens with effect 1.

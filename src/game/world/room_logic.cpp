@@ -3,10 +3,10 @@
 #include "audio/channels.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "settings/settings.h"
 #include "world/haunts.h"
 #include "world/reactions.h"
-#include "world/state.h"
 
 // Where an apparition reaches and where it holds the heroine.
 struct Seizure {
@@ -30,9 +30,7 @@ static void seize(const Seizure& by)
     playerState.facingLeft = 0;
     progressMarks.eventMarks[0] = 1;
     playVoice(platform::nextRandom() % 4 + 3);
-    gameState.catchCount += 1;
-    if (gameState.catchCount > 3)
-        gameState.catchCount = 3;
+    countCatch();
 }
 
 static void trySeize(const Seizure& by, const Actor& apparition)
@@ -49,7 +47,7 @@ static void pursue()
         trySeize(seizureByA, gameState.apparitionA);
         trySeize(seizureByB, gameState.apparitionB);
     }
-    if (gameState.grabState > GrabFree && gameState.catchCount < 3)
+    if (gameState.grabState > GrabFree && gameState.catchCount < CatchLimit)
         updateStruggle();
 }
 

@@ -1,6 +1,6 @@
 #include "world/rooms.h"
 
-#include "world/state.h"
+#include "records/game_state.h"
 
 const RoomInfo rooms[RoomCount] = {
     {1, 1440.0f, 540.0f},

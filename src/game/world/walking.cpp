@@ -2,8 +2,8 @@
 #include "audio/channels.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "world/rooms.h"
-#include "world/state.h"
 
 enum class Advance { Looping, Holding };
 
@@ -33,13 +33,6 @@ static void voiceRollOn(int32_t picture)
         return;
     if (platform::nextRandom() % 10 < 5)
         playVoice(platform::nextRandom() % 4 + 3);
-}
-
-static void addCatch()
-{
-    gameState.catchCount += 1;
-    if (gameState.catchCount > 3)
-        gameState.catchCount = 3;
 }
 
 static void moveLeft(float width)
@@ -144,7 +137,7 @@ static void playCaughtLoop(int32_t stage, int32_t countedStep, int32_t voicePict
     body.frame = 0;
     if (stage > 0)
         body.frameTicks = 0;
-    addCatch();
+    countCatch();
 }
 
 // A holding stage runs once through its table; returns true at its end.
@@ -183,8 +176,8 @@ static void updateCaught()
         return;
     }
     const bool ended = playCaughtOnce(stage, row.voicePicture);
-    if (ended && stage == CaughtStageCount - 1 && gameState.catchCount >= 3) {
-        gameState.catchCount = 3;
+    if (ended && stage == CaughtStageCount - 1 && gameState.catchCount >= CatchLimit) {
+        gameState.catchCount = CatchLimit;
         gameState.mapPhase = MapPhaseGameOverFade;
     }
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/view/back_buffer.h"
+
 namespace platform {
 
 // The eight keys the game reads that a player may give other keys: Left,
@@ -29,8 +31,8 @@ struct PortConfig {
     std::string scale = "aspect";    // aspect | integer | stretch
     std::string filter = "nearest";  // nearest | linear
     bool vsync = false;
-    int windowWidth = 959;           // the window's size, remembered when it closes
-    int windowHeight = 539;
+    int windowWidth = BackBufferWidth;  // the window's size, remembered when it closes
+    int windowHeight = BackBufferHeight;
     bool pauseOnFocusLoss = true;    // no tick and no sound while the window has no focus
     KeyBindings bindings = defaultKeyBindings();
 };

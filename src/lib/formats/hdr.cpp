@@ -127,6 +127,8 @@ const char* decodeHdr(const uint8_t* bytes, size_t size, DecodedImage& image)
     if ((size - header.dataAt) / 8 * 127 + 127 < size_t{header.width} * header.height)
         return "the HDR file ends before its last scanline";
     startPicture(image, int(header.width), int(header.height));
+    if (!reserveDecodeBytes(size_t{header.width} * 4))
+        return DecodeOverAllowance;
     std::vector<uint8_t> row(size_t{header.width} * 4);
     size_t at = header.dataAt;
     for (uint32_t y = 0; y < header.height; ++y) {

@@ -79,6 +79,8 @@ const char* readColourMap(const TgaHeader& header, const uint8_t*& at, const uin
     const size_t entryBytes = (header.mapEntryBits + 7) / 8;
     if (size_t(end - at) / entryBytes < header.mapLength)
         return "the TGA file ends inside its colour map";
+    if (!reserveDecodeBytes(size_t{header.mapLength} * sizeof(uint32_t)))
+        return DecodeOverAllowance;
     map.resize(header.mapLength);
     for (uint32_t& entry : map) {
         entry = colourOf(at, header.mapEntryBits, false, header.alphaBits() > 0);

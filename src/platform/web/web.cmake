@@ -37,7 +37,7 @@ target_include_directories(gloamplatform SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb)
 # The game's decode of picture files under node (tools/picturehash), for
 # the test that the browser build makes the native build's pixels.
 add_executable(picturehash ${CMAKE_SOURCE_DIR}/tools/picturehash/picturehash.cpp)
-target_link_libraries(picturehash PRIVATE gloamplatform)
+target_link_libraries(picturehash PRIVATE gloamlib)
 # Compiled at once: this emscripten would fetch() the .wasm, which node cannot for a path.
 target_link_options(picturehash PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
 

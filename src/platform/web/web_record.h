@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lib/input/input_latch.h"
+#include "lib/view/back_buffer.h"
 #include "lib/view/view.h"
-#include "platform/back_buffer.h"
 #include "platform/tick_step.h"
 #include "platform/web/tick_pacer.h"
 

@@ -12,8 +12,8 @@
 
 #include "lib/config/config.h"
 #include "lib/input/input_latch.h"
+#include "lib/view/back_buffer.h"
 #include "lib/view/view.h"
-#include "platform/back_buffer.h"
 
 namespace platform::win32 {
 

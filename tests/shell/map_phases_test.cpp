@@ -6,8 +6,8 @@
 #include "audio/channels.h"
 #include "frontend/menu.h"
 #include "input/input.h"
+#include "records/game_state.h"
 #include "world/hotspots.h"
-#include "world/state.h"
 #include "world/ticks.h"
 
 using Sounds = std::vector<std::string>;
@@ -22,7 +22,7 @@ TEST(Map, NewGameFadesInUnderTheFirstLine)
     EXPECT_EQ(playerState.body.x, 80.0f);
     holdTicks(25);
     EXPECT_EQ(gameState.fadeAlpha, 0);
-    EXPECT_EQ(gameState.mapPhase, 1);
+    EXPECT_EQ(gameState.mapPhase, MapPhasePlay);
     holdTicks(1);
     EXPECT_EQ(gameState.typedChars, 1);
 }
@@ -96,22 +96,22 @@ TEST(Map, BannerComesInWaitsAndGoesOut)
     walkTo(1110.0f);
     EXPECT_EQ(hotspots[0].active, 1);
     holdTicks(1, {DIK_Z});
-    EXPECT_EQ(gameState.mapPhase, 3);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseBannerIn);
     EXPECT_EQ(gameState.banner.timer, 3);
     holdTicks(19, {});
     EXPECT_EQ(gameState.banner.alpha, 190);
     holdTicks(1, {DIK_Z});  // alpha reaches 200 on this tick: the press is ignored
     EXPECT_EQ(gameState.banner.alpha, 200);
     EXPECT_EQ(gameState.banner.x, 50.0f);
-    EXPECT_EQ(gameState.mapPhase, 3);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseBannerIn);
     holdTicks(1);
     holdTicks(1, {DIK_Z});
-    EXPECT_EQ(gameState.mapPhase, 4);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseBannerOut);
     holdTicks(20);
     EXPECT_EQ(gameState.banner.alpha, 0);
-    EXPECT_EQ(gameState.mapPhase, 4);
+    EXPECT_EQ(gameState.mapPhase, MapPhaseBannerOut);
     holdTicks(1);
-    EXPECT_EQ(gameState.mapPhase, 1);
+    EXPECT_EQ(gameState.mapPhase, MapPhasePlay);
     EXPECT_EQ(gameState.banner.x, 10.0f);
 }
 

@@ -1,9 +1,11 @@
-// The game state record and the heroine's record (their resets: world/resets.h).
+// The game state record and the heroine's record, with their resets: the
+// records every subsystem reads, below all of them (no game includes but
+// records/).
 #pragma once
 
 #include <cstdint>
 
-#include "gfx/device.h"
+#include "records/text_rect.h"
 
 // The one record type of every animated thing.
 struct Actor {
@@ -36,6 +38,10 @@ constexpr int32_t GrabFree = 0;
 constexpr int32_t GrabByApparitionA = 1;
 constexpr int32_t GrabByApparitionB = 2;
 
+// GameState.catchCount: the seizures the heroine can take; the last one ends
+// in the game-over fade.
+constexpr int32_t CatchLimit = 3;
+
 struct GameState {
     int32_t fadeAlpha = 0;
     int32_t mapPhase = 0;
@@ -47,8 +53,8 @@ struct GameState {
     int32_t scriptLine = 0;
     int32_t typedChars = 0;
     Actor struggle;
-    int32_t catchCount = 0;
-    Actor catchIcons[3];
+    int32_t catchCount = 0;  // 0 to CatchLimit
+    Actor catchIcons[CatchLimit];
     int32_t popupId = 0;
     uint8_t menuOpen = 0;
     int32_t menuIconHover = 0;
@@ -76,3 +82,22 @@ constexpr int32_t MotionCaught = 3;
 
 extern GameState gameState;
 extern PlayerState playerState;
+
+// GameState.scriptLine: the rows of the script the code names.
+constexpr int32_t ScriptRowLockedDoor = 27;  // also the first row after the opening
+constexpr int32_t ScriptRowHint = 28;
+constexpr int32_t ScriptRowClosing = 30;
+
+// One more seizure counted, up to CatchLimit.
+void countCatch();
+
+// Puts a script row up in the dialogue box; the typewriter (story/script.h)
+// types it from the next tick on.
+void startScriptLine(int32_t row);
+
+// The fields a new game and a restarted chapter set alike.
+void resetChapterFields(GameState& game);
+// A new game from room 0, its opening line up.
+void newGame(GameState& game);
+// The heroine back at the start of a room.
+void resetPlayer();

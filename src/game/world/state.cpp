@@ -1,4 +1,0 @@
-#include "world/state.h"
-
-GameState gameState;
-PlayerState playerState;
