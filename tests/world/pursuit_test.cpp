@@ -9,11 +9,11 @@
 #include "settings/settings.h"
 #include "shell/records.h"
 #include "story/game_over.h"
+#include "support/tick_driver.h"
 #include "world/haunts.h"
 #include "world/hotspots.h"
 #include "world/resets.h"
 #include "world/room_logic.h"
-#include "world/ticks.h"
 
 static bool heardVoice()
 {
