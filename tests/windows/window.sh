@@ -7,6 +7,7 @@
 #              screenshot of it); F11 full screen over the whole screen and
 #              back to 959 by 539; Enter starts a game, a click moves the
 #              opening on; Alt+F4 ends the program with status 0
+#   gdi        the same title without Direct3D 9, through GDI
 #   options    --resume to free play, Escape for the menu, a click on its
 #              icon for the options, the music slider dragged to 99 and
 #              saved; Ctrl+Q ends the program with status 0, and the next
@@ -55,7 +56,7 @@ start_game() {
     wine "$game" --data "$data" --save "$work/save" --state "$states" "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
     await '"currentScene":[12],' 30
-    window=$(xdotool search --sync --name "^Gloamhall-Demo$" | head -n 1)
+    window=$(timeout 20 xdotool search --sync --name "^Gloamhall-Demo$" | head -n 1)
     [ -n "$window" ] || die "no window"
     xdotool windowactivate --sync "$window"
 }
@@ -154,8 +155,34 @@ options() {
     echo "options: the music slider dragged to 99, saved and read again"
 }
 
+# Without Direct3D 9 (wine's left out) the picture goes through GDI, as on
+# a remote desktop: the same pixels.
+gdi() {
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d9=" start_game
+    grep -q 'shown with GDI' "$work/game.log" || die "no GDI: $(cat "$work/game.log")"
+    await '"titlePhase":1,' 20
+    sleep 0.5
+    rm -f "$work"/save/gloamhall-*.png
+    tap F12
+    local shot=""
+    for _ in $(seq 30); do
+        shot=$(ls "$work"/save/gloamhall-*.png 2>/dev/null | head -n 1)
+        [ -n "$shot" ] && break
+        sleep 0.1
+    done
+    [ -n "$shot" ] || die "F12 saved no screenshot with GDI"
+    import -window "$window" "$work/gdi.png" || die "no screenshot of the GDI window"
+    local differing
+    differing=$(compare -metric AE "$work/gdi.png" "$shot" "$work/gdi-diff.png" 2>&1)
+    [ "$differing" = 0 ] || die "with GDI the window shows $differing pixels other than the frame"
+    xdotool key alt+F4
+    await_exit "Alt+F4 with GDI"
+    echo "gdi: the window shows the frame pixel for pixel"
+}
+
 title
 options
+gdi
 grep -h 'gloamhall:' "$work/game.log" | sort -u
 echo "windows window: passed"
 rm -rf "$work"
