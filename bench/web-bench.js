@@ -64,6 +64,30 @@ async function firstTitleFrame(browser, url) {
   ];
 }
 
+// The page's thread from navigation to the title in real time: its tasks
+// over 50 ms (chromium's long tasks), the longest of them the loading tick's
+// frame unless something else holds the page longer.
+async function longTasksToTheTitle(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 959, height: 539, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(() => {
+    window.gloamhallLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries())
+        window.gloamhallLongTasks.push({ start: entry.startTime, duration: entry.duration });
+    }).observe({ type: 'longtask', buffered: true });
+    window.gloamhallOptions = { args: ['--state', '/state.jsonl'] };
+  });
+  await page.goto(url);
+  await support.waitForState(page, '/state.jsonl', (s) => s.currentScene === 1 && s.presents > 0, 'the title', 60000);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const tasks = await page.evaluate(() => window.gloamhallLongTasks);
+  await page.close();
+  const longest = tasks.reduce((most, task) => Math.max(most, task.duration), 0);
+  return [['the page\'s thread to the title: tasks over 50 ms (count; the longest, ms)',
+           `${tasks.length}; ${longest.toFixed(0)} (${tasks.map((task) => task.duration.toFixed(0)).join(' ')})`]];
+}
+
 // The page's clock is coarse (0.1 ms), so ticks are timed in runs: the
 // title fading in (every frame new) and the title waiting for a click.
 async function titleFrameTime(browser, url) {
@@ -157,7 +181,8 @@ function nativeTicksPerSecond() {
   const replay = await replaySpeed(browser, served.url);
   const native = nativeTicksPerSecond();
   const web = Number(replay.find(([name]) => name.endsWith(': ticks_per_second'))[1]);
-  const rows = [...sizes(), ...await firstTitleFrame(browser, served.url), ...await titleFrameTime(browser, served.url),
+  const rows = [...sizes(), ...await firstTitleFrame(browser, served.url), ...await longTasksToTheTitle(browser, served.url),
+                ...await titleFrameTime(browser, served.url),
                 ...replay, ...quadsBesideNative(),
                 ['playthrough ticks per second, chromium / native (goal >= 0.75x)',
                  `${web} / ${native} = ${(web / native).toFixed(2)}x ${web >= 0.75 * native ? 'met' : 'MISSED'}`]];

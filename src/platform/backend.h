@@ -26,6 +26,11 @@ extern bool windowReplaying;
 // standard streams binary (no line ends translated); elsewhere both are so.
 void prepareProcess(int& argc, char**& argv);
 
+// From now on every message and warning is copied to the file at a real
+// path as well (a log of this run's, with Windows' line ends), its folder
+// made when missing; false when it cannot be written.
+bool logMessagesTo(const std::string& path);
+
 // ---- Clock ----
 // Makes tickCount() return value from now on (--seed).
 void fixTickCount(uint32_t value);

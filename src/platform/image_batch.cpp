@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -201,6 +202,8 @@ struct DecodeAhead {
     std::thread worker;
     std::atomic<bool> dropped{false};  // begin no other image: what is decoded goes unused
     size_t taken = 0;
+    size_t within = 0;  // the browser's: how many of images the budget holds
+    size_t next = 0;    // the browser's: the next of them to decode
 };
 
 DecodeAhead& ahead()
@@ -246,7 +249,7 @@ std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, 
 void decodeAhead(std::vector<EncodedImage> images, size_t budget, unsigned maxThreads)
 {
     dropDecodedAhead();
-#ifndef __EMSCRIPTEN__  // the browser build has no threads: each image decodes when it is loaded
+#ifndef __EMSCRIPTEN__  // the browser build has no threads: see continueDecodingAhead
     DecodeAhead& job = ahead();
     job.images = std::move(images);
     job.dropped = false;
@@ -260,7 +263,36 @@ void decodeAhead(std::vector<EncodedImage> images, size_t budget, unsigned maxTh
         job.images.clear();  // no thread: each image decodes when it is loaded
     }
 #else
-    (void)images, (void)budget, (void)maxThreads;
+    (void)maxThreads;  // decoded between the animation frames, see continueDecodingAhead
+    DecodeAhead& job = ahead();
+    std::vector<ImageCost> costs;
+    for (const EncodedImage& image : images)
+        costs.push_back(costOf(image));
+    job.within = admittedImages(costs, budget);
+    job.images = std::move(images);
+    job.decoded.assign(job.images.size(), DecodedImage{});
+    job.attempted.assign(job.images.size(), 0);
+    job.next = 0;
+    job.dropped = false;
+#endif
+}
+
+// One image after another, in order: each was admitted with the pictures of
+// those before it, so each fits in the budget when its turn comes.
+void continueDecodingAhead(double milliseconds)
+{
+#ifdef __EMSCRIPTEN__
+    DecodeAhead& job = ahead();
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (; job.next < job.within && !job.dropped && spent() < milliseconds; ++job.next) {
+        decodeImage(job.images[job.next].bytes, job.images[job.next].size, job.decoded[job.next]);
+        job.attempted[job.next] = 1;
+    }
+#else
+    (void)milliseconds;
 #endif
 }
 
@@ -273,6 +305,7 @@ void dropDecodedAhead()
     job.images.clear();
     job.decoded.clear();
     job.attempted.clear();
+    job.within = job.next = 0;
 }
 
 size_t imagesTakenAhead() { return ahead().taken; }

@@ -40,6 +40,12 @@ std::vector<DecodedImage> decodeImages(const std::vector<EncodedImage>& images, 
 // this decode to end. The caller keeps the bytes until dropDecodedAhead.
 void decodeAhead(std::vector<EncodedImage> images, size_t budget, unsigned maxThreads);
 
+// The browser build, which has no threads, decodes ahead between its
+// animation frames instead: each call decodes the next of decodeAhead's
+// images, one after another, until milliseconds have passed (an image begun
+// is finished). Elsewhere the threads do it and this does nothing.
+void continueDecodingAhead(double milliseconds);
+
 // Stops the background decode (the images begun are finished), waits for
 // it and frees what was not taken.
 void dropDecodedAhead();

@@ -10,6 +10,7 @@
 #include "records/game_state.h"
 #include "shell/records.h"
 #include "world/hotspots.h"
+#include "world/rooms.h"
 
 namespace {
 
@@ -203,11 +204,11 @@ TEST_F(MapSceneDraw, BackgroundFollowsTheRoomAndTheScroll)
 // Values past the game's tables draw what is sound instead of reading past them.
 TEST_F(MapSceneDraw, OutOfTableValuesReadNothingBeyondTheTables)
 {
-    gameState.room = 4;
+    gameState.room = RoomCount;
     EXPECT_TRUE(rowsOf(recordDraws(drawMapScene), "gamemapBank").empty());
     gameState.room = 1;
-    gameState.catchCount = 5;
-    EXPECT_EQ(rowsOf(recordDraws(drawMapScene), "mapobjBank").size(), 3u);
+    gameState.catchCount = CatchLimit + 2;
+    EXPECT_EQ(rowsOf(recordDraws(drawMapScene), "mapobjBank").size(), size_t{CatchLimit});
 }
 
 TEST_F(MapSceneDraw, BannerOnlyInRoom0WhileItIsShown)

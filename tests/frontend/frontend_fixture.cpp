@@ -28,17 +28,6 @@ static void fillBank(SpriteBank& bank, std::initializer_list<int32_t> slots)
     }
 }
 
-static Held heldThisTick;
-
-static void tickHeld()
-{
-    uint8_t keys[256] = {};
-    for (int key : heldThisTick.keys)
-        keys[key] = 1;
-    platform::headless::holdInput(keys, heldThisTick.x, heldThisTick.y, heldThisTick.left);
-    soundRequestLog.clear();
-    frameTick();
-}
 
 void FrontendTest::startFresh()
 {
@@ -65,17 +54,15 @@ void FrontendTest::TearDown()
     std::filesystem::remove_all(saveDir);
 }
 
-std::vector<std::string> FrontendTest::tick(const Held& held)
-{
-    heldThisTick = held;
-    tickHeld();
-    return soundRequestLog;
-}
+std::vector<std::string> FrontendTest::tick(const Held& held) { return runTick(held); }
+
+// recordDraws takes a plain function: the tick's input waits here for it.
+static Held heldThisTick;
 
 std::vector<Drawn> FrontendTest::tickDrawn(const Held& held)
 {
     heldThisTick = held;
-    return recordDraws(&tickHeld);
+    return recordDraws([] { runTick(heldThisTick); });
 }
 
 void FrontendTest::press(int key)

@@ -1,5 +1,6 @@
-// Drives the front end tick by tick in-process: input held through the
-// headless backend, frames through frameTick, draws read from the draw log.
+// The front end's fixture: every record fresh, its pictures loaded, an empty
+// save folder; ticks run by the tests' tick driver (support/tick_driver.h),
+// draws read from the draw log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@
 #include <vector>
 
 #include "draw/draw_log.h"
-
-// What the player holds during one tick.
-struct Held {
-    std::vector<int> keys;  // DirectInput codes held down
-    int32_t x = 0;
-    int32_t y = 0;
-    bool left = false;
-};
+#include "support/tick_driver.h"
 
 class FrontendTest : public ::testing::Test {
 public:

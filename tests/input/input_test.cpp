@@ -7,7 +7,7 @@
 #include "input/input.h"
 #include "lib/keys/keynames.h"
 #include "shell/records.h"
-#include "support/held_input.h"
+#include "support/tick_driver.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Flags {
     int downHeld, leftHeld, rightHeld, upPressed, downPressed, confirmPressed, cancelPressed, leftClick;
 };
 
-Flags pollOnce(const HeldInput& input)
+Flags pollOnce(const Held& input)
 {
     holdForNextPoll(input);
     pollInput();
@@ -27,7 +27,7 @@ Flags pollOnce(const HeldInput& input)
 
 struct PollCase {
     const char* name;
-    std::vector<HeldInput> polls;  // successive ticks; the flags are checked after the last
+    std::vector<Held> polls;  // successive ticks; the flags are checked after the last
     Flags expected;
 };
 
@@ -36,11 +36,11 @@ struct PollCase {
 void PrintTo(const PollCase& c, std::ostream* out)
 {
     *out << c.name << ":";
-    for (const HeldInput& poll : c.polls) {
+    for (const Held& poll : c.polls) {
         *out << " {";
         for (int key : poll.keys)
             *out << platform::keyNameForCode(key) << " ";
-        *out << "@" << poll.cursorX << "," << poll.cursorY << (poll.leftDown ? " LMB" : "") << "}";
+        *out << "@" << poll.x << "," << poll.y << (poll.left ? " LMB" : "") << "}";
     }
     const Flags& e = c.expected;
     const std::pair<const char*, int> flags[] = {
@@ -66,7 +66,7 @@ TEST_P(InputPolling, FlagsAfterLastPoll)
 {
     const PollCase& c = GetParam();
     Flags got{};
-    for (const HeldInput& poll : c.polls)
+    for (const Held& poll : c.polls)
         got = pollOnce(poll);
     const Flags& e = c.expected;
     EXPECT_EQ(got.downHeld, e.downHeld);

@@ -6,7 +6,11 @@
 #include <SDL_scancode.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "input/input.h"
+#include "lib/config/config.h"
 #include "lib/keys/keynames.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/tick_pacer.h"
@@ -51,6 +55,32 @@ TEST(WebKeys, EveryBrowserKeyIsTheWindowsKeyInTheSamePlace)
         EXPECT_EQ(platform::keyCodeForDomCode(domCode), platform::keyCodeForName(std::string(1, letter))) << domCode;
         EXPECT_EQ(platform::keyCodeForDomCode(domCode), sdlCode(SDL_Scancode(SDL_SCANCODE_A + (letter - 'A'))));
     }
+}
+
+// The DirectInput table (lib/keys/keynames.cpp) is the one list of codes:
+// every name a backend's table gives a key is in it, so no key maps to -1 by
+// a misspelling, and the game's own codes are its codes.
+TEST(KeyTables, EveryBackendsKeysAndTheGamesCodesAreDirectInputKeys)
+{
+    const struct {
+        const char* table;
+        std::vector<std::string_view> names;
+    } tables[] = {{"SDL scancodes", platform::scancodeKeyNames()}, {"DOM codes", platform::domKeyNames()}};
+    for (const auto& table : tables) {
+        EXPECT_FALSE(table.names.empty()) << table.table;
+        for (const std::string_view name : table.names)
+            EXPECT_GE(platform::keyCodeForName(name), 0) << table.table << ": " << name;
+    }
+    const struct {
+        int code;
+        const char* name;
+    } gameCodes[] = {{DIK_ESCAPE, "ESCAPE"}, {DIK_W, "W"}, {DIK_RETURN, "RETURN"}, {DIK_A, "A"},
+                     {DIK_S, "S"},           {DIK_D, "D"}, {DIK_Z, "Z"},           {DIK_X, "X"},
+                     {DIK_UP, "UP"},         {DIK_LEFT, "LEFT"}, {DIK_RIGHT, "RIGHT"}, {DIK_DOWN, "DOWN"}};
+    for (const auto& key : gameCodes)
+        EXPECT_EQ(platform::keyCodeForName(key.name), key.code) << key.name;
+    for (const uint8_t code : platform::boundKeyCodes)
+        EXPECT_FALSE(platform::keyNameForCode(code).empty()) << int(code);
 }
 
 TEST(WebKeys, CodesWithoutAKeyGiveNone)

@@ -7,8 +7,8 @@
 #include "frontend/menu.h"
 #include "input/input.h"
 #include "records/game_state.h"
+#include "support/tick_driver.h"
 #include "world/hotspots.h"
-#include "world/ticks.h"
 
 using Sounds = std::vector<std::string>;
 

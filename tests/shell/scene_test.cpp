@@ -12,7 +12,7 @@
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "support/draw_capture.h"
-#include "support/held_input.h"
+#include "support/tick_driver.h"
 #include "world/resets.h"
 
 namespace {

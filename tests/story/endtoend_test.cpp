@@ -6,7 +6,7 @@
 #include "records/game_state.h"
 #include "story/script.h"
 #include "support/scenario.h"
-#include "world/ticks.h"
+#include "support/tick_driver.h"
 
 // The first tick at which `holds` is true of the state, or -1.
 template <typename Holds>

@@ -9,7 +9,7 @@
 #include "records/game_state.h"
 #include "records/scene_request.h"
 #include "story/game_over.h"
-#include "world/ticks.h"
+#include "support/tick_driver.h"
 
 // A game whose game-over screen shows its two entries, entry 1 lit.
 static void showChoices()

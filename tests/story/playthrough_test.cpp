@@ -7,8 +7,8 @@
 #include "input/input.h"
 #include "records/game_state.h"
 #include "story/script.h"
+#include "support/tick_driver.h"
 #include "world/hotspots.h"
-#include "world/ticks.h"
 
 struct DoorCase {
     int room;

@@ -1,7 +1,7 @@
 // The browser's row kernels against the scalar reference, built to
 // WebAssembly with SIMD and run by node (kernels.test.js): every vertex
-// alpha, opaque and translucent sources, every start and length around the
-// four-pixel groups, and the copy. Prints the first difference and fails.
+// alpha, opaque and translucent sources and one colour, every start and
+// length around the four-pixel groups, and the copy. Prints the first difference and fails.
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -20,16 +20,24 @@ bool blendsMatch(std::mt19937& random)
             const std::vector<uint32_t> target = randomPixels(300, random, false);
             for (int start = 0; start < 4; ++start)
                 for (int count : {0, 1, 3, 4, 5, 7, 8, 17, 255, 296}) {
-                    std::vector<uint32_t> expected = target, blended = target;
-                    blendRowScalar(expected.data() + start, source.data(), count, vertexAlpha, opaque);
-                    blendRow(blended.data() + start, source.data(), count, vertexAlpha, opaque);
-                    for (size_t i = 0; i < target.size(); ++i)
-                        if (blended[i] != expected[i]) {
-                            std::printf("blend, vertex alpha %u%s, from %d, %d pixels: pixel %zu is %08x, not %08x\n",
-                                        vertexAlpha, opaque ? " (opaque)" : "", start, count, i, blended[i],
-                                        expected[i]);
-                            return false;
-                        }
+                    // The row, and one colour over it as covers and fades draw it.
+                    const std::vector<uint32_t> solid(source.size(), source.front());
+                    for (const bool oneColour : {false, true}) {
+                        const std::vector<uint32_t>& from = oneColour ? solid : source;
+                        std::vector<uint32_t> expected = target, blended = target;
+                        blendRowScalar(expected.data() + start, from.data(), count, vertexAlpha, opaque);
+                        if (oneColour)
+                            blendSolidRow(blended.data() + start, from.front(), count, vertexAlpha, opaque);
+                        else
+                            blendRow(blended.data() + start, from.data(), count, vertexAlpha, opaque);
+                        for (size_t i = 0; i < target.size(); ++i)
+                            if (blended[i] != expected[i]) {
+                                std::printf("%s, vertex alpha %u%s, from %d, %d pixels: pixel %zu is %08x, not %08x\n",
+                                            oneColour ? "one colour" : "blend", vertexAlpha, opaque ? " (opaque)" : "",
+                                            start, count, i, blended[i], expected[i]);
+                                return false;
+                            }
+                    }
                 }
         }
     return true;

@@ -13,17 +13,24 @@ const os = require('os');
 const path = require('path');
 const { test, before, after } = require('node:test');
 
-const serverScript = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
+const serverSource = path.join(__dirname, '..', '..', 'scripts', 'web-serve');
 const unprivileged = process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
 
+let work;  // the server's own copy and the site it serves
 let folder;
 let server;
 let base;
 let serverLog = '';
 
 before(async () => {
-  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gloamhall-serve-'));
-  fs.chmodSync(folder, 0o755);
+  // The unprivileged server may not be able to reach the checkout (a clone
+  // in a private temporary folder): it runs a copy of itself beside the site.
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'gloamhall-serve-'));
+  fs.chmodSync(work, 0o755);
+  const serverScript = path.join(work, 'web-serve');
+  fs.copyFileSync(serverSource, serverScript);
+  folder = path.join(work, 'site');
+  fs.mkdirSync(folder, { mode: 0o755 });
   fs.writeFileSync(path.join(folder, 'index.html'), '<!doctype html><title>site</title>\n');
   server = spawn(process.execPath, [serverScript, folder, '--port', '0'], { ...unprivileged, stdio: 'pipe' });
   base = await new Promise((resolve, reject) => {
@@ -40,7 +47,7 @@ before(async () => {
 
 after(() => {
   server.kill();
-  fs.rmSync(folder, { recursive: true, force: true });
+  fs.rmSync(work, { recursive: true, force: true });
 });
 
 async function get(name, method = 'GET') {

@@ -127,8 +127,14 @@ test('by touch: the buttons beside the picture, a new game, the opening, walking
   await touchHold(page, confirm, 60);
   await waitForLast(page, (s) => s.game.mapPhase === 3, 'the door close up', 5000);
   await shoot(page, 'phone-door');
-  await touchHold(page, confirm, 60);
-  await waitForLast(page, (s) => s.game.mapPhase === 1, 'play again', 5000);
+  // It takes confirm once it is fully shown.
+  let state = await last(page);
+  for (const end = Date.now() + 10000; state.game.mapPhase !== 1 && Date.now() < end;) {
+    await touchHold(page, confirm, 60);
+    await pause(300);
+    state = await last(page);
+  }
+  assert.strictEqual(state.game.mapPhase, 1, 'the close-up stayed');
   await page.touchscreen.touchStart(right.x, right.y);
   await waitForLast(page, (s) => s.game.room === 1, 'the next room', 15000);
   await page.touchscreen.touchEnd();

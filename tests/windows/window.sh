@@ -75,6 +75,7 @@ await_exit() {
 title() {
     start_game
     grep -q 'sound: WASAPI shared mode' "$work/game.log" || die "no WASAPI output: $(cat "$work/game.log")"
+    grep -q 'sound: WASAPI shared mode' "$work/save/gloamhall.log" || die "no log beside the saves"
     await '"titlePhase":1,' 20
     sleep 0.5  # the fade-in's last frame shown
     tap F12

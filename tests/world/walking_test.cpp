@@ -5,8 +5,8 @@
 #include "input/input.h"
 #include "records/game_state.h"
 #include "shell/records.h"
+#include "support/tick_driver.h"
 #include "world/rooms.h"
-#include "world/ticks.h"
 
 struct BandCase {
     int room;

@@ -12,7 +12,7 @@
 #include "shell/scene.h"
 #include "story/game_over.h"
 #include "support/draw_capture.h"
-#include "support/held_input.h"
+#include "support/tick_driver.h"
 #include "world/hotspots.h"
 #include "world/resets.h"
 

@@ -74,6 +74,10 @@ void blendSolidRow(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlp
     if (blendPath >= BlendPath::Avx2)  // the AVX2 kernel serves the AVX-512 path too
         return blendSolidRowAvx2(dst, colour, count, vertexAlpha, opaqueSource);
 #endif
+#ifdef __wasm_simd128__
+    if (blendPath == BlendPath::Simd128)
+        return blendSolidRowSimd128(dst, colour, count, vertexAlpha, opaqueSource);
+#endif
     blendSolidRowScalar(dst, colour, count, vertexAlpha, opaqueSource);
 }
 

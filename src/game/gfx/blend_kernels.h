@@ -14,5 +14,6 @@ void copyRowAvx512(uint32_t* dst, const uint32_t* src, int count);
 
 #ifdef __wasm_simd128__
 void blendRowSimd128(uint32_t* dst, const uint32_t* src, int count, uint32_t vertexAlpha, bool opaque);
+void blendSolidRowSimd128(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaque);
 void copyRowSimd128(uint32_t* dst, const uint32_t* src, int count);
 #endif

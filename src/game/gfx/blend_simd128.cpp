@@ -83,6 +83,30 @@ void blendRowSimd128(uint32_t* dst, const uint32_t* src, int count, uint32_t ver
         blendRowWith<false>(dst, src, count, vertexAlpha);
 }
 
+// With one source colour everything but the destination is worked out once:
+// per channel s * a + 128 and 255 - a; each lane is then one multiply.
+void blendSolidRowSimd128(uint32_t* dst, uint32_t colour, int count, uint32_t vertexAlpha, bool opaque)
+{
+    const uint32_t a = opaque ? vertexAlpha : div255((colour >> 24) * vertexAlpha);
+    const uint32_t s = (colour & 0x00FFFFFFu) | a << 24;
+    int16_t terms[4];
+    for (int channel = 0; channel < 4; ++channel)
+        terms[channel] = int16_t(((s >> (8 * channel)) & 0xFF) * a + 128);
+    const v128_t sourceTerm = wasm_i16x8_make(terms[0], terms[1], terms[2], terms[3], terms[0], terms[1], terms[2], terms[3]);
+    const v128_t inverse = wasm_i16x8_splat(int16_t(255 - a));
+    const auto blendHalf = [&](v128_t d) {
+        const v128_t t = wasm_i16x8_add(sourceTerm, wasm_i16x8_mul(d, inverse));
+        return wasm_u16x8_shr(wasm_i16x8_add(t, wasm_u16x8_shr(t, 8)), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const v128_t d = wasm_v128_load(dst + i);
+        wasm_v128_store(dst + i, wasm_u8x16_narrow_i16x8(blendHalf(wasm_u16x8_extend_low_u8x16(d)),
+                                                         blendHalf(wasm_u16x8_extend_high_u8x16(d))));
+    }
+    blendSolidRowScalar(dst + i, colour, count - i, vertexAlpha, opaque);
+}
+
 // Sixteen pixels a turn: the C library's memcpy moves a row a word at a time.
 void copyRowSimd128(uint32_t* dst, const uint32_t* src, int count)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,5 +21,9 @@ namespace platform {
 // The DirectInput code of an SDL scancode, -1 when the key has none. The
 // window fills the game's 256-entry keyboard table with it.
 int keyCodeForScancode(int sdlScancode);
+
+// The DirectInput names the SDL window's table gives its keys, each as it
+// stands there, for the tests to hold to the names above.
+std::vector<std::string_view> scancodeKeyNames();
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <SDL_scancode.h>
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "lib/keys/keynames.h"
 
@@ -73,6 +75,14 @@ static ScancodeTable buildScancodeTable()
     for (const ScancodeKey& key : scancodeKeys)
         table.codes[key.scancode] = static_cast<int16_t>(keyCodeForName(key.name));
     return table;
+}
+
+std::vector<std::string_view> scancodeKeyNames()
+{
+    std::vector<std::string_view> names;
+    for (const ScancodeKey& key : scancodeKeys)
+        names.push_back(key.name);
+    return names;
 }
 
 int keyCodeForScancode(int sdlScancode)

@@ -61,6 +61,14 @@ int systematicCode(std::string_view code)
 
 }  // namespace
 
+std::vector<std::string_view> domKeyNames()
+{
+    std::vector<std::string_view> names;
+    for (const DomKey& key : domKeys)
+        names.push_back(key.name);
+    return names;
+}
+
 int keyCodeForDomCode(std::string_view code)
 {
     for (const DomKey& key : domKeys)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +11,9 @@ namespace platform {
 // "Enter", "Numpad7", ...): the code the SDL window gives the key in the same
 // place. -1 when the key has none.
 int keyCodeForDomCode(std::string_view code);
+
+// The DirectInput names the table of codes gives its keys (the codes whose
+// name is their own tail aside), for the tests to hold to the names.
+std::vector<std::string_view> domKeyNames();
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
+#include "platform/image_batch.h"
 #include "platform/web/web_record.h"
 #include "platform/window.h"
 
@@ -125,6 +126,11 @@ bool pausedForFocus()
     return pause;
 }
 
+// What each animation frame spends, after its ticks, on the pictures the
+// boot decodes ahead while the logo shows (the browser has no threads for
+// it): the loading tick then finds them decoded and holds the page briefly.
+constexpr double DecodeAheadPerFrameMs = 6;
+
 void onAnimationFrame()
 {
     const bool paused = webRecord.hidden || webRecord.steppedByHand || saveStorageBusy() || pausedForFocus() ||
@@ -134,6 +140,7 @@ void onAnimationFrame()
         runTicks(ReplayTicksPerFrame);
     else
         runTicks(ticksDue(webRecord.pacer, emscripten_get_now(), paused));
+    continueDecodingAhead(DecodeAheadPerFrameMs);
 }
 
 }  // namespace

@@ -157,7 +157,11 @@ using win32::windowRecord;
 
 bool openWindow(const WindowOptions& options)
 {
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // A player who starts the game from Explorer has no terminal: the
+    // warnings also go to gloamhall.log beside the saves.
+    const std::string log = saveFilePath("gloamhall.log");
+    if (!logMessagesTo(log))
+        warn("cannot write the log " + log);
     if (!win32::registerClass()) {
         showMessage("Cannot open a window: the window class cannot be registered: " +
                         win32::systemErrorText(GetLastError()),

@@ -1,4 +1,4 @@
-#include "world/ticks.h"
+#include "support/tick_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -49,18 +49,29 @@ static void record(int count, std::initializer_list<int> keys, Cursor cursor)
     recordedTicks += count;
 }
 
+void holdForNextPoll(const Held& held)
+{
+    uint8_t keys[256] = {};
+    for (const int code : held.keys)
+        keys[code & 0xFF] = 1;
+    platform::headless::holdInput(keys, held.x, held.y, held.left);
+}
+
+std::vector<std::string> runTick(const Held& held)
+{
+    holdForNextPoll(held);
+    soundRequestLog.clear();
+    frameTick();
+    return soundRequestLog;
+}
+
 void holdTicks(int count, std::initializer_list<int> keys, Cursor cursor)
 {
     if (recording != nullptr && count > 0)
         record(count, keys, cursor);
-    uint8_t down[256] = {};
-    for (int key : keys)
-        down[key] = 1;
-    for (int i = 0; i < count; ++i) {
-        platform::headless::holdInput(down, cursor.x, cursor.y, cursor.leftDown);
-        soundRequestLog.clear();
-        frameTick();
-    }
+    const Held held{keys, cursor.x, cursor.y, cursor.leftDown};
+    for (int i = 0; i < count; ++i)
+        runTick(held);
 }
 
 void pressKey(int key)

@@ -1,14 +1,33 @@
-// Runs the game in-process, tick by tick, with chosen input held.
+// The tests' one tick driver: runs the game in-process, tick by tick, with
+// chosen input held through the headless backend, and the walks, doors and
+// lines of the story built on it.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
+
+// What the player holds during one tick.
+struct Held {
+    std::vector<int> keys = {};  // DirectInput codes held down
+    int32_t x = 0;               // the cursor in client pixels
+    int32_t y = 0;
+    bool left = false;           // the left button
+};
 
 struct Cursor {
     int x = 0;
     int y = 0;
     bool leftDown = false;
 };
+
+// Holds the input for the next poll, for tests that call pollInput or
+// frameTick themselves.
+void holdForNextPoll(const Held& held);
+
+// One frameTick with that input held; returns the tick's sound requests.
+std::vector<std::string> runTick(const Held& held = {});
 
 // While set, every tick that holdTicks runs is appended to *script as a line
 // of the headless runner's input format, so a run can be replayed by the
@@ -19,7 +38,7 @@ extern int recordedTicks;
 // A new game as the title starts one: the next tick is its first.
 void startNewGame();
 
-// Runs `count` ticks holding these keys (DIK codes) and this mouse state.
+// Runs `count` ticks (runTick) holding these keys (DIK codes) and this mouse state.
 // The sound requests of the last tick stay in soundRequestLog.
 void holdTicks(int count, std::initializer_list<int> keys = {}, Cursor cursor = {});
 
