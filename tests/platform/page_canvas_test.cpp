@@ -3,13 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "lib/view/back_buffer.h"
 
 namespace {
+
+// The number in name="N" inside the tag, or -1.
+int attributeNumber(const std::string& tag, const std::string& name)
+{
+    const std::string opening = ' ' + name + "=\"";
+    const size_t at = tag.find(opening);
+    if (at == std::string::npos)
+        return -1;
+    const size_t digits = at + opening.size();
+    const size_t end = tag.find('"', digits);
+    if (end == std::string::npos || end == digits || tag.find_first_not_of("0123456789", digits) != end)
+        return -1;
+    return std::stoi(tag.substr(digits, end - digits));
+}
 
 TEST(PageCanvas, IsTheBackBuffersSize)
 {
@@ -18,13 +31,15 @@ TEST(PageCanvas, IsTheBackBuffersSize)
     std::stringstream text;
     text << file.rdbuf();
     const std::string page = text.str();
-    std::smatch canvas;
-    ASSERT_TRUE(std::regex_search(page, canvas, std::regex(R"re(<canvas[^>]*\bid="canvas"[^>]*>)re")));
-    std::smatch size;
-    const std::string tag = canvas.str();
-    ASSERT_TRUE(std::regex_search(tag, size, std::regex(R"re(width="(\d+)"[^>]*height="(\d+)")re"))) << tag;
-    EXPECT_EQ(std::stoi(size[1]), BackBufferWidth) << tag;
-    EXPECT_EQ(std::stoi(size[2]), BackBufferHeight) << tag;
+    const size_t id = page.find("id=\"canvas\"");
+    ASSERT_NE(id, std::string::npos) << "no canvas with id=\"canvas\"";
+    const size_t start = page.rfind("<canvas", id);
+    const size_t end = page.find('>', id);
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos && page.find('>', start) == end)
+        << "id=\"canvas\" is not on a <canvas> tag";
+    const std::string tag = page.substr(start, end - start + 1);
+    EXPECT_EQ(attributeNumber(tag, "width"), BackBufferWidth) << tag;
+    EXPECT_EQ(attributeNumber(tag, "height"), BackBufferHeight) << tag;
 }
 
 }  // namespace

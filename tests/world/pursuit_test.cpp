@@ -216,7 +216,7 @@ TEST(Pursuit, ThreeCatchesEndInGameOverAndRetry)
     EXPECT_EQ(gameState.fadeAlpha, 255);
     EXPECT_EQ(playerState.motion, MotionIdle);
     EXPECT_EQ(playerState.body.x, 80.0f);
-    EXPECT_EQ(hotspotCount, 12);
+    EXPECT_EQ(hotspotCount, HotspotSourceRows);
     EXPECT_EQ(hotspots[11].state, 0);
     for (const Actor& icon : gameState.catchIcons)
         EXPECT_EQ(icon.alpha, 0);
