@@ -73,12 +73,9 @@ await_exit() {
     [ "$status" -eq 0 ] || die "exit status $status after $1: $(tail -n 5 "$work/game.log")"
 }
 
-title() {
-    start_game
-    grep -q 'sound: WASAPI shared mode' "$work/game.log" || die "no WASAPI output: $(cat "$work/game.log")"
-    grep -q 'sound: WASAPI shared mode' "$work/save/gloamhall.log" || die "no log beside the saves"
-    await '"titlePhase":1,' 20
-    sleep 0.5  # the fade-in's last frame shown
+# F12's screenshot of the frame on screen against the window's own pixels.
+shows_the_frame() {
+    rm -f "$work"/save/gloamhall-*.png
     tap F12
     local shot=""
     for _ in $(seq 30); do
@@ -86,12 +83,21 @@ title() {
         [ -n "$shot" ] && break
         sleep 0.1
     done
-    [ -n "$shot" ] || die "F12 saved no screenshot: $(cat "$work/game.log")"
-    [ "$(client_size)" = 959x539 ] || die "the client area is $(client_size), not 959x539"
-    import -window "$window" "$work/title.png" || die "no screenshot of the window"
+    [ -n "$shot" ] || die "$1: F12 saved no screenshot: $(cat "$work/game.log")"
+    import -window "$window" "$work/$1.png" || die "$1: no screenshot of the window"
     local differing
-    differing=$(compare -metric AE "$work/title.png" "$shot" "$work/title-diff.png" 2>&1)
-    [ "$differing" = 0 ] || die "the window shows $differing pixels other than the frame"
+    differing=$(compare -metric AE "$work/$1.png" "$shot" "$work/$1-diff.png" 2>&1)
+    [ "$differing" = 0 ] || die "$1: the window shows $differing pixels other than the frame"
+}
+
+title() {
+    start_game
+    grep -q 'sound: WASAPI shared mode' "$work/game.log" || die "no WASAPI output: $(cat "$work/game.log")"
+    grep -q 'sound: WASAPI shared mode' "$work/save/gloamhall.log" || die "no log beside the saves"
+    await '"titlePhase":1,' 20
+    sleep 0.5  # the fade-in's last frame shown
+    [ "$(client_size)" = 959x539 ] || die "the client area is $(client_size), not 959x539"
+    shows_the_frame title
     cp "$work/title.png" "$here/../../build-windows/window-title.png"
     tap F11
     for _ in $(seq 30); do [ "$(client_size)" = 1280x800 ] && break; sleep 0.1; done
@@ -162,19 +168,7 @@ gdi() {
     grep -q 'shown with GDI' "$work/game.log" || die "no GDI: $(cat "$work/game.log")"
     await '"titlePhase":1,' 20
     sleep 0.5
-    rm -f "$work"/save/gloamhall-*.png
-    tap F12
-    local shot=""
-    for _ in $(seq 30); do
-        shot=$(ls "$work"/save/gloamhall-*.png 2>/dev/null | head -n 1)
-        [ -n "$shot" ] && break
-        sleep 0.1
-    done
-    [ -n "$shot" ] || die "F12 saved no screenshot with GDI"
-    import -window "$window" "$work/gdi.png" || die "no screenshot of the GDI window"
-    local differing
-    differing=$(compare -metric AE "$work/gdi.png" "$shot" "$work/gdi-diff.png" 2>&1)
-    [ "$differing" = 0 ] || die "with GDI the window shows $differing pixels other than the frame"
+    shows_the_frame gdi
     xdotool key alt+F4
     await_exit "Alt+F4 with GDI"
     echo "gdi: the window shows the frame pixel for pixel"
