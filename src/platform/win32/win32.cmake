@@ -115,21 +115,30 @@ if(GLOAMHALL_TESTS)
     ${TESTS_DIR}/world_state/*.cpp ${TESTS_DIR}/windows/*.cpp)
   list(FILTER WINDOWS_TEST_SOURCES EXCLUDE REGEX "/endtoend_test\\.cpp$")
   list(APPEND WINDOWS_TEST_SOURCES
-    ${TESTS_DIR}/audio/wave_test.cpp
     ${TESTS_DIR}/frontend/boot_test.cpp ${TESTS_DIR}/frontend/frontend_fixture.cpp
     ${TESTS_DIR}/frontend/menu_test.cpp ${TESTS_DIR}/frontend/options_test.cpp ${TESTS_DIR}/frontend/title_test.cpp
     ${TESTS_DIR}/gfx/blend_test.cpp ${TESTS_DIR}/gfx/gfx_fixture.cpp ${TESTS_DIR}/gfx/image_pack_test.cpp
-    ${TESTS_DIR}/gfx/raster_test.cpp
-    ${TESTS_DIR}/lib/cursor_test.cpp ${TESTS_DIR}/lib/input_script_test.cpp ${TESTS_DIR}/lib/random_test.cpp
-    ${TESTS_DIR}/lib/view_test.cpp
-    ${TESTS_DIR}/platform/image_batch_test.cpp ${TESTS_DIR}/platform/mixer_test.cpp
-    ${TESTS_DIR}/platform/ordered_jobs_test.cpp ${TESTS_DIR}/platform/tick_step_test.cpp
-    ${TESTS_DIR}/shell/records_test.cpp ${TESTS_DIR}/shell/scene_test.cpp ${TESTS_DIR}/support/tick_driver.cpp)
-  add_executable(gloamwintests ${WINDOWS_TEST_SOURCES})
-  target_include_directories(gloamwintests PRIVATE ${TESTS_DIR})
-  target_link_libraries(gloamwintests PRIVATE gloamgame gloamplatform gtest gtest_main)
-  target_compile_definitions(gloamwintests PRIVATE
-    GLOAMHALL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GLOAMHALL_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  # Console programs: their output goes where wine's caller reads it.
-  set_target_properties(gloamwintests PROPERTIES WIN32_EXECUTABLE OFF)
+    ${TESTS_DIR}/gfx/raster_test.cpp ${TESTS_DIR}/platform/image_batch_test.cpp
+    ${TESTS_DIR}/shell/map_phases_test.cpp ${TESTS_DIR}/shell/records_test.cpp ${TESTS_DIR}/shell/scene_test.cpp
+    ${TESTS_DIR}/support/tick_driver.cpp)
+  # As on Linux, the tests that need none of the game's records, data or
+  # program run in a light program of their own (the sound ones would meet
+  # the voices the game's tests leave).
+  set(WINDOWS_LIGHT_TEST_SOURCES
+    ${TESTS_DIR}/audio/wave_test.cpp ${TESTS_DIR}/lib/cursor_test.cpp ${TESTS_DIR}/lib/input_script_test.cpp
+    ${TESTS_DIR}/lib/random_test.cpp ${TESTS_DIR}/lib/view_test.cpp ${TESTS_DIR}/platform/mixer_test.cpp
+    ${TESTS_DIR}/platform/ordered_jobs_test.cpp ${TESTS_DIR}/platform/tick_step_test.cpp)
+  foreach(program gloamwintests gloamwinlighttests)
+    if(program STREQUAL gloamwintests)
+      add_executable(${program} ${WINDOWS_TEST_SOURCES})
+    else()
+      add_executable(${program} ${WINDOWS_LIGHT_TEST_SOURCES})
+    endif()
+    target_include_directories(${program} PRIVATE ${TESTS_DIR})
+    target_link_libraries(${program} PRIVATE gloamgame gloamplatform gtest gtest_main)
+    target_compile_definitions(${program} PRIVATE
+      GLOAMHALL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GLOAMHALL_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    # Console programs: their output goes where wine's caller reads it.
+    set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE OFF)
+  endforeach()
 endif()
