@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "lib/view/back_buffer.h"
 
 namespace {
+
+// The number in name="..." inside tag; -1 when the attribute is missing.
+int attributeOf(const std::string& tag, const std::string& name)
+{
+    const std::string opening = " " + name + "=\"";
+    const size_t at = tag.find(opening);
+    if (at == std::string::npos)
+        return -1;
+    return std::stoi(tag.substr(at + opening.size()));
+}
 
 TEST(PageCanvas, IsTheBackBuffersSize)
 {
@@ -18,13 +27,15 @@ TEST(PageCanvas, IsTheBackBuffersSize)
     std::stringstream text;
     text << file.rdbuf();
     const std::string page = text.str();
-    std::smatch canvas;
-    ASSERT_TRUE(std::regex_search(page, canvas, std::regex(R"re(<canvas[^>]*\bid="canvas"[^>]*>)re")));
-    std::smatch size;
-    const std::string tag = canvas.str();
-    ASSERT_TRUE(std::regex_search(tag, size, std::regex(R"re(width="(\d+)"[^>]*height="(\d+)")re"))) << tag;
-    EXPECT_EQ(std::stoi(size[1]), BackBufferWidth) << tag;
-    EXPECT_EQ(std::stoi(size[2]), BackBufferHeight) << tag;
+    const size_t id = page.find("id=\"canvas\"");
+    ASSERT_NE(id, std::string::npos) << "no canvas with id canvas";
+    const size_t start = page.rfind("<canvas", id);
+    const size_t end = page.find('>', id);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string tag = page.substr(start, end - start);
+    EXPECT_EQ(attributeOf(tag, "width"), BackBufferWidth) << tag;
+    EXPECT_EQ(attributeOf(tag, "height"), BackBufferHeight) << tag;
 }
 
 }  // namespace
