@@ -10,14 +10,18 @@
 
 namespace {
 
-// The number in name="..." inside tag; -1 when the attribute is missing.
-int attributeOf(const std::string& tag, const std::string& name)
+// The number in name="N" inside the tag, or -1.
+int attributeNumber(const std::string& tag, const std::string& name)
 {
-    const std::string opening = " " + name + "=\"";
+    const std::string opening = ' ' + name + "=\"";
     const size_t at = tag.find(opening);
     if (at == std::string::npos)
         return -1;
-    return std::stoi(tag.substr(at + opening.size()));
+    const size_t digits = at + opening.size();
+    const size_t end = tag.find('"', digits);
+    if (end == std::string::npos || end == digits || tag.find_first_not_of("0123456789", digits) != end)
+        return -1;
+    return std::stoi(tag.substr(digits, end - digits));
 }
 
 TEST(PageCanvas, IsTheBackBuffersSize)
@@ -28,14 +32,14 @@ TEST(PageCanvas, IsTheBackBuffersSize)
     text << file.rdbuf();
     const std::string page = text.str();
     const size_t id = page.find("id=\"canvas\"");
-    ASSERT_NE(id, std::string::npos) << "no canvas with id canvas";
+    ASSERT_NE(id, std::string::npos) << "no canvas with id=\"canvas\"";
     const size_t start = page.rfind("<canvas", id);
     const size_t end = page.find('>', id);
-    ASSERT_NE(start, std::string::npos);
-    ASSERT_NE(end, std::string::npos);
-    const std::string tag = page.substr(start, end - start);
-    EXPECT_EQ(attributeOf(tag, "width"), BackBufferWidth) << tag;
-    EXPECT_EQ(attributeOf(tag, "height"), BackBufferHeight) << tag;
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos && page.find('>', start) == end)
+        << "id=\"canvas\" is not on a <canvas> tag";
+    const std::string tag = page.substr(start, end - start + 1);
+    EXPECT_EQ(attributeNumber(tag, "width"), BackBufferWidth) << tag;
+    EXPECT_EQ(attributeNumber(tag, "height"), BackBufferHeight) << tag;
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ target_compile_definitions(gloamhall PRIVATE GLOAMHALL_VERSION="${PROJECT_VERSIO
 set_property(SOURCE ${CMAKE_BINARY_DIR}/gloamhall.rc APPEND PROPERTY OBJECT_DEPENDS
   ${GLOAMHALL_WINDOWS_ICON} ${GLOAMHALL_MANIFEST})
 
+# The game's decode of the picture fixtures (tools/picturehash), which
+# tests/windows/run compares with the lines every build prints.
+add_executable(picturehash ${CMAKE_SOURCE_DIR}/tools/picturehash/picturehash.cpp)
+target_link_libraries(picturehash PRIVATE gloamlib)
+
 # The data beside the program, as the zip and the installer hold it.
 add_custom_target(windows_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${GLOAMHALL_WINDOWS_DATA} ${CMAKE_BINARY_DIR}/data
