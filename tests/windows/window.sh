@@ -7,6 +7,7 @@
 #              screenshot of it); F11 full screen over the whole screen and
 #              back to 959 by 539; Enter starts a game, a click moves the
 #              opening on; Alt+F4 ends the program with status 0
+#   gdi        the same title without Direct3D 9, through GDI
 #   options    --resume to free play, Escape for the menu, a click on its
 #              icon for the options, the music slider dragged to 99 and
 #              saved; Ctrl+Q ends the program with status 0, and the next
@@ -55,7 +56,7 @@ start_game() {
     wine "$game" --data "$data" --save "$work/save" --state "$states" "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
     await '"currentScene":[12],' 30
-    window=$(xdotool search --sync --name "^Gloamhall-Demo$" | head -n 1)
+    window=$(timeout 20 xdotool search --sync --name "^Gloamhall-Demo$" | head -n 1)
     [ -n "$window" ] || die "no window"
     xdotool windowactivate --sync "$window"
 }
@@ -72,12 +73,9 @@ await_exit() {
     [ "$status" -eq 0 ] || die "exit status $status after $1: $(tail -n 5 "$work/game.log")"
 }
 
-title() {
-    start_game
-    grep -q 'sound: WASAPI shared mode' "$work/game.log" || die "no WASAPI output: $(cat "$work/game.log")"
-    grep -q 'sound: WASAPI shared mode' "$work/save/gloamhall.log" || die "no log beside the saves"
-    await '"titlePhase":1,' 20
-    sleep 0.5  # the fade-in's last frame shown
+# F12's screenshot of the frame on screen against the window's own pixels.
+shows_the_frame() {
+    rm -f "$work"/save/gloamhall-*.png
     tap F12
     local shot=""
     for _ in $(seq 30); do
@@ -85,12 +83,21 @@ title() {
         [ -n "$shot" ] && break
         sleep 0.1
     done
-    [ -n "$shot" ] || die "F12 saved no screenshot: $(cat "$work/game.log")"
-    [ "$(client_size)" = 959x539 ] || die "the client area is $(client_size), not 959x539"
-    import -window "$window" "$work/title.png" || die "no screenshot of the window"
+    [ -n "$shot" ] || die "$1: F12 saved no screenshot: $(cat "$work/game.log")"
+    import -window "$window" "$work/$1.png" || die "$1: no screenshot of the window"
     local differing
-    differing=$(compare -metric AE "$work/title.png" "$shot" "$work/title-diff.png" 2>&1)
-    [ "$differing" = 0 ] || die "the window shows $differing pixels other than the frame"
+    differing=$(compare -metric AE "$work/$1.png" "$shot" "$work/$1-diff.png" 2>&1)
+    [ "$differing" = 0 ] || die "$1: the window shows $differing pixels other than the frame"
+}
+
+title() {
+    start_game
+    grep -q 'sound: WASAPI shared mode' "$work/game.log" || die "no WASAPI output: $(cat "$work/game.log")"
+    grep -q 'sound: WASAPI shared mode' "$work/save/gloamhall.log" || die "no log beside the saves"
+    await '"titlePhase":1,' 20
+    sleep 0.5  # the fade-in's last frame shown
+    [ "$(client_size)" = 959x539 ] || die "the client area is $(client_size), not 959x539"
+    shows_the_frame title
     cp "$work/title.png" "$here/../../build-windows/window-title.png"
     tap F11
     for _ in $(seq 30); do [ "$(client_size)" = 1280x800 ] && break; sleep 0.1; done
@@ -154,8 +161,22 @@ options() {
     echo "options: the music slider dragged to 99, saved and read again"
 }
 
+# Without Direct3D 9 (wine's left out) the picture goes through GDI, as on
+# a remote desktop: the same pixels.
+gdi() {
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d9=" start_game
+    grep -q 'shown with GDI' "$work/game.log" || die "no GDI: $(cat "$work/game.log")"
+    await '"titlePhase":1,' 20
+    sleep 0.5
+    shows_the_frame gdi
+    xdotool key alt+F4
+    await_exit "Alt+F4 with GDI"
+    echo "gdi: the window shows the frame pixel for pixel"
+}
+
 title
 options
+gdi
 grep -h 'gloamhall:' "$work/game.log" | sort -u
 echo "windows window: passed"
 rm -rf "$work"

@@ -80,7 +80,15 @@ void releaseDirect3D()
 // Why Direct3D 9 is not used, or an empty text when it is.
 std::string openDirect3D()
 {
-    direct3D.direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+    // Loaded here, not imported: a system without it still starts, with GDI.
+    using CreateFunction = IDirect3D9*(WINAPI*)(UINT);
+    const HMODULE library = LoadLibraryW(L"d3d9.dll");
+    const auto create = library == nullptr ? nullptr
+                                           : reinterpret_cast<CreateFunction>(reinterpret_cast<void*>(
+                                                 GetProcAddress(library, "Direct3DCreate9")));
+    if (create == nullptr)
+        return "Direct3D 9 is missing";
+    direct3D.direct3d = create(D3D_SDK_VERSION);
     if (direct3D.direct3d == nullptr)
         return "Direct3D 9 is missing";
     fillParameters(clientSize());

@@ -46,7 +46,7 @@ foreach(header stb_image.h stb_image_write.h)
 endforeach()
 target_include_directories(gloamplatform SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb)
 find_package(Threads REQUIRED)
-target_link_libraries(gloamplatform PUBLIC Threads::Threads d3d9 ole32 ksuser winmm shell32 gdi32 user32 psapi)
+target_link_libraries(gloamplatform PUBLIC Threads::Threads ole32 ksuser winmm shell32 gdi32 user32 psapi)
 
 # The resources: the version in the forms the resource compiler and the
 # manifest want, the icon and the manifest by their paths.
@@ -124,7 +124,7 @@ if(GLOAMHALL_TESTS)
     ${TESTS_DIR}/lib/view_test.cpp
     ${TESTS_DIR}/platform/image_batch_test.cpp ${TESTS_DIR}/platform/mixer_test.cpp
     ${TESTS_DIR}/platform/ordered_jobs_test.cpp ${TESTS_DIR}/platform/tick_step_test.cpp
-    ${TESTS_DIR}/shell/records_test.cpp ${TESTS_DIR}/shell/scene_test.cpp ${TESTS_DIR}/support/held_input.cpp)
+    ${TESTS_DIR}/shell/records_test.cpp ${TESTS_DIR}/shell/scene_test.cpp ${TESTS_DIR}/support/tick_driver.cpp)
   add_executable(gloamwintests ${WINDOWS_TEST_SOURCES})
   target_include_directories(gloamwintests PRIVATE ${TESTS_DIR})
   target_link_libraries(gloamwintests PRIVATE gloamgame gloamplatform gtest gtest_main)
