@@ -33,8 +33,22 @@ wait_for() {
     done
     die "no state matching $1 within $2 s"
 }
+# The tick of the last whole state line.
+last_tick() { tail -n 1 "$states" 2>/dev/null | sed -n 's/^{"tick":\([0-9]*\),.*/\1/p'; }
+# Waits until the game has run N more ticks, so that what was just sent has
+# been read before the next input comes: a game held up for longer than the
+# pause between taps would otherwise read taps of different keys on one tick.
+ticks_pass() {
+    local from
+    from=$(last_tick)
+    for _ in $(seq 200); do
+        [ "$(last_tick)" -ge "$((${from:-0} + $1))" ] 2>/dev/null && return 0
+        sleep 0.02
+    done
+    die "the game ran no $1 ticks within 4 s"
+}
 # Down and up at once, far within one 15 ms tick.
-tap() { xdotool keydown "$1" keyup "$1"; sleep 0.1; }
+tap() { xdotool keydown "$1" keyup "$1"; ticks_pass 3; }
 tap_click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.1 mousedown 1 mouseup 1; sleep 0.1; }
 options_open() {
     wait_for '"menuPage":3}' 3
