@@ -11,6 +11,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=
 
 start_wine() {
     export WINEPREFIX=$1
+    # A server left by a run that was killed would outlive its prefix.
+    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wineserver -p >"$WINEPREFIX.server.log" 2>&1
