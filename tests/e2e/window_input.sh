@@ -21,7 +21,7 @@ game=${2:?the gloamhall binary}
 data=${3:?data folder}
 game_pid=""
 . "$(dirname "$0")/../support/x_display.sh"
-trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; stop_display' EXIT
+trap 'kill_game; stop_display' EXIT
 start_display 1280x800 wm
 
 die() { echo "window input: $*" >&2; exit 1; }

@@ -14,11 +14,7 @@ data=${2:?data folder}
 work=$(mktemp -d)
 game_pid=""
 . "$(dirname "$0")/../support/x_display.sh"
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    stop_display
-}
-trap cleanup EXIT
+trap 'kill_game; stop_display' EXIT
 start_display 1280x800
 
 fail() { echo "window course: $*" >&2; echo "kept: $work" >&2; exit 1; }

@@ -23,11 +23,7 @@ shift 3
 work=$(mktemp -d)
 game_pid=""
 . "$(dirname "$0")/../support/x_display.sh"
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    stop_display
-}
-trap cleanup EXIT
+trap 'kill_game; stop_display' EXIT
 start_display 1920x1200 wm
 
 fail() { echo "window modes: $*" >&2; echo "kept: $work" >&2; exit 1; }

@@ -6,8 +6,10 @@
 #                                     no gloamhall.ini of the machine's is used
 #                                     or written); the servers' logs go to $work
 #   stop_display                      stops what start_display started
+#   kill_game                         kills the game whose pid is in $game_pid
+#                                     (the script's own; nothing when empty)
 #
-# The script calls stop_display from its own exit trap.
+# The script calls kill_game and stop_display from its own exit trap.
 display_pids=()
 
 start_display() {
@@ -38,4 +40,9 @@ await_display() {
 stop_display() {
     [ ${#display_pids[@]} -gt 0 ] && kill "${display_pids[@]}" 2>/dev/null
     display_pids=()
+}
+
+kill_game() {
+    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+    return 0
 }

@@ -27,7 +27,7 @@ here=$(dirname "$0")
 . "$here/../support/x_display.sh"
 . "$here/wine_env.sh"
 game_pid=""
-trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; stop_wine; stop_display' EXIT
+trap 'kill_game; stop_wine; stop_display' EXIT
 start_display 1280x800 wm
 start_wine "$prefix"
 # The ALSA device wine's WASAPI plays to: one that takes every sample and
